@@ -1,0 +1,335 @@
+#include "platform/PrefsStore.h"
+
+#include "platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace dh {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kTypeNames = {"int", "float", "string"};
+
+// The CHECK keeps rows well typed even when someone edits the file with the sqlite3 tool.
+constexpr const char* kSchema = "CREATE TABLE prefs ("
+                                " key TEXT PRIMARY KEY NOT NULL,"
+                                " type TEXT NOT NULL,"
+                                " value NOT NULL,"
+                                " CHECK ((type = 'int' AND typeof(value) = 'integer')"
+                                "     OR (type = 'float' AND typeof(value) = 'real')"
+                                "     OR (type = 'string' AND typeof(value) = 'text')))";
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+using Cache = std::map<std::string, PrefsStore::Value, std::less<>>;
+
+void report(std::string* out, std::string text) {
+    if (out) *out = std::move(text);
+}
+
+// Why an attempt to open a file failed: a file that is not a store is moved aside, anything else
+// (permissions, a missing folder, a lock held elsewhere) is the caller's problem.
+struct Failure {
+    bool broken;
+    std::string reason;
+};
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+Failure sqlFailure(sqlite3* db, int rc) { return {isDamage(rc), sqlite3_errmsg(db)}; }
+
+StmtPtr prepare(sqlite3* db, const char* sql, int* rc) {
+    sqlite3_stmt* stmt = nullptr;
+    *rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    return StmtPtr(stmt);
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : "";
+}
+
+std::optional<Failure> quickCheck(sqlite3* db) {
+    int rc = 0;
+    StmtPtr stmt = prepare(db, "PRAGMA quick_check", &rc);
+    if (rc != SQLITE_OK) return sqlFailure(db, rc);
+    rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW) return sqlFailure(db, rc);
+    std::string verdict = columnText(stmt.get(), 0);
+    if (verdict != "ok") return Failure{true, "integrity check: " + verdict};
+    return std::nullopt;
+}
+
+// Counts the tables and reports whether `prefs` has exactly our columns with `key` as its key.
+std::optional<Failure> checkSchema(sqlite3* db, bool* empty) {
+    int rc = 0;
+    StmtPtr tables = prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table'", &rc);
+    if (rc != SQLITE_OK) return sqlFailure(db, rc);
+    bool hasPrefs = false;
+    int count = 0;
+    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+        ++count;
+        hasPrefs = hasPrefs || columnText(tables.get(), 0) == "prefs";
+    }
+    if (rc != SQLITE_DONE) return sqlFailure(db, rc);
+    *empty = count == 0;
+    if (*empty) return std::nullopt;
+    if (!hasPrefs) return Failure{true, "it has no prefs table"};
+
+    StmtPtr columns = prepare(db, "PRAGMA table_info(prefs)", &rc);
+    if (rc != SQLITE_OK) return sqlFailure(db, rc);
+    std::vector<std::string> names;
+    bool keyIsPrimary = false;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        names.push_back(columnText(columns.get(), 1));
+        if (names.back() == "key") keyIsPrimary = sqlite3_column_int(columns.get(), 5) == 1;
+    }
+    if (rc != SQLITE_DONE) return sqlFailure(db, rc);
+    if (names != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary)
+        return Failure{true, "its prefs table is not (key primary key, type, value)"};
+    return std::nullopt;
+}
+
+std::optional<Failure> exec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return sqlFailure(db, rc);
+    return std::nullopt;
+}
+
+// Every acknowledged write must survive a kill and, as far as the disk keeps its promises, a power
+// cut: WAL with a sync of the log on each commit costs one fsync per write.
+std::optional<Failure> makeDurable(sqlite3* db, bool inMemory) {
+    if (inMemory) return std::nullopt;
+    int rc = 0;
+    StmtPtr mode = prepare(db, "PRAGMA journal_mode = WAL", &rc);
+    if (rc != SQLITE_OK) return sqlFailure(db, rc);
+    rc = sqlite3_step(mode.get());
+    if (rc != SQLITE_ROW) return sqlFailure(db, rc);
+    if (columnText(mode.get(), 0) != "wal") return Failure{false, "cannot switch the file to WAL journaling"};
+    return exec(db, "PRAGMA synchronous = FULL");
+}
+
+std::optional<Failure> loadRows(sqlite3* db, Cache* cache) {
+    int rc = 0;
+    StmtPtr rows = prepare(db, "SELECT key, type, value FROM prefs", &rc);
+    if (rc != SQLITE_OK) return sqlFailure(db, rc);
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        std::string key = columnText(rows.get(), 0);
+        const std::string type = columnText(rows.get(), 1);
+        const int storage = sqlite3_column_type(rows.get(), 2);
+        if (type == kTypeNames[0] && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(rows.get(), 2);
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+                return Failure{true, "key '" + key + "' holds an int out of range"};
+            cache->emplace(std::move(key), static_cast<std::int32_t>(v));
+        } else if (type == kTypeNames[1] && storage == SQLITE_FLOAT) {
+            cache->emplace(std::move(key), static_cast<float>(sqlite3_column_double(rows.get(), 2)));
+        } else if (type == kTypeNames[2] && storage == SQLITE_TEXT) {
+            cache->emplace(std::move(key), columnText(rows.get(), 2));
+        } else {
+            return Failure{true, "key '" + key + "' has a value that does not fit its type '" + type + "'"};
+        }
+    }
+    if (rc != SQLITE_DONE) return sqlFailure(db, rc);
+    return std::nullopt;
+}
+
+struct Opened {
+    DbPtr db;
+    StmtPtr upsert;
+    Cache cache;
+};
+
+std::variant<Opened, Failure> attempt(const std::string& path) {
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) return Failure{false, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)};
+    sqlite3_busy_timeout(db.get(), 2000);
+
+    bool empty = false;
+    if (auto failure = quickCheck(db.get())) return *failure;
+    if (auto failure = checkSchema(db.get(), &empty)) return *failure;
+    if (auto failure = makeDurable(db.get(), path == ":memory:")) return *failure;
+    if (empty) {
+        if (auto failure = exec(db.get(), kSchema)) return *failure;
+    }
+    Opened opened{std::move(db), nullptr, {}};
+    if (auto failure = loadRows(opened.db.get(), &opened.cache)) return *failure;
+
+    int prepared = 0;
+    opened.upsert =
+        prepare(opened.db.get(), "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)", &prepared);
+    if (prepared != SQLITE_OK) return sqlFailure(opened.db.get(), prepared);
+    return opened;
+}
+
+// Renames the file, and any journal beside it, to the first free `<path>.broken-<n>`.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target;
+    for (int n = 1;; ++n) {
+        target = path;
+        target += ".broken-" + std::to_string(n);
+        if (!fs::exists(fs::symlink_status(target, ec))) break;
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+        *error = "cannot move " + path.string() + " aside: " + ec.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path side = path;
+        side += suffix;
+        if (!fs::exists(fs::symlink_status(side, ec))) continue;
+        fs::path sideTarget = target;
+        sideTarget += suffix;
+        fs::rename(side, sideTarget, ec);
+        if (ec) {
+            *error = "cannot move " + side.string() + " aside: " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+} // namespace
+
+std::string_view PrefsStore::Entry::type() const { return kTypeNames[value.index()]; }
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& path, std::string* error) {
+    auto result = attempt(path.string());
+    if (auto* failure = std::get_if<Failure>(&result); failure && failure->broken && path != ":memory:") {
+        std::string moveError;
+        const auto moved = moveAside(path, &moveError);
+        if (!moved) {
+            report(error, "prefs store " + path.string() + " is damaged (" + failure->reason + ") and " + moveError);
+            return nullptr;
+        }
+        Log::line("prefs: " + path.string() + " is not a valid store (" + failure->reason + "); moved it to " +
+                  moved->string() + " and started a fresh one");
+        result = attempt(path.string());
+    }
+    if (auto* failure = std::get_if<Failure>(&result)) {
+        report(error, "cannot open prefs store " + path.string() + ": " + failure->reason);
+        return nullptr;
+    }
+    auto& opened = std::get<Opened>(result);
+    return std::unique_ptr<PrefsStore>(
+        new PrefsStore(opened.db.release(), opened.upsert.release(), std::move(opened.cache)));
+}
+
+std::optional<std::filesystem::path> PrefsStore::defaultPath(std::string* why) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    std::string reasons;
+    const auto consider = [&](const char* variable, const fs::path& below) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) {
+            reasons += std::string(reasons.empty() ? "" : "; ") + variable + " is not set";
+        } else if (!fs::path(value).is_absolute()) {
+            reasons += std::string(reasons.empty() ? "" : "; ") + variable + " is not an absolute path";
+        } else {
+            folders.push_back(fs::path(value) / below / "dinohunt");
+        }
+    };
+    consider("XDG_DATA_HOME", "");
+    consider("HOME", fs::path(".local") / "share");
+
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (!ec && fs::is_directory(folder, ec)) return folder / "prefs.db";
+        reasons += std::string(reasons.empty() ? "" : "; ") + "cannot create " + folder.string() + ": " +
+                   (ec ? ec.message() : "not a folder");
+    }
+    report(why, "no usable per-user data folder for the prefs store (" + reasons + ")");
+    return std::nullopt;
+}
+
+PrefsStore::PrefsStore(sqlite3* db, sqlite3_stmt* upsert, Cache cache)
+    : db_(db), upsert_(upsert), cache_(std::move(cache)) {}
+
+PrefsStore::~PrefsStore() {
+    sqlite3_finalize(upsert_);
+    sqlite3_close(db_);
+}
+
+std::int32_t PrefsStore::getInt(std::string_view key, std::int32_t def) const {
+    const auto it = cache_.find(key);
+    const auto* value = it == cache_.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
+    return value ? *value : def;
+}
+
+float PrefsStore::getFloat(std::string_view key, float def) const {
+    const auto it = cache_.find(key);
+    const auto* value = it == cache_.end() ? nullptr : std::get_if<float>(&it->second);
+    return value ? *value : def;
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string_view def) const {
+    const auto it = cache_.find(key);
+    const auto* value = it == cache_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(def);
+}
+
+bool PrefsStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+
+bool PrefsStore::setInt(std::string_view key, std::int32_t value) { return write(key, value); }
+bool PrefsStore::setFloat(std::string_view key, float value) { return write(key, value); }
+bool PrefsStore::setString(std::string_view key, std::string_view value) { return write(key, std::string(value)); }
+
+bool PrefsStore::write(std::string_view key, Value value) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const std::string_view type = kTypeNames[value.index()];
+    sqlite3_bind_text(upsert_, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(upsert_, 3, *f);
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    const int rc = sqlite3_step(upsert_);
+    const std::string failure = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+    sqlite3_reset(upsert_);
+
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second = std::move(value);
+    } else {
+        cache_.emplace(std::string(key), std::move(value));
+    }
+    if (rc != SQLITE_DONE) {
+        Log::line("prefs: could not store '" + std::string(key) + "': " + failure);
+        return false;
+    }
+    return true;
+}
+
+std::vector<PrefsStore::Entry> PrefsStore::entries() const {
+    std::vector<Entry> all;
+    all.reserve(cache_.size());
+    for (const auto& [key, value] : cache_) all.push_back({key, value});
+    return all;
+}
+
+} // namespace dh
