@@ -1,4 +1,16 @@
-# Sources of the engine layer; each subsystem folder adds its own list.
+# Sources of the engine layer. Subsystem folders list theirs in their own sources.cmake.
 list(APPEND PLATFORM_SOURCES
+  platform/Assets.cpp
+  platform/Behaviour.cpp
+  platform/Component.cpp
+  platform/Input.cpp
+  platform/InvokeQueue.cpp
+  platform/Log.cpp
+  platform/Math.cpp
   platform/PrefsStore.cpp
+  platform/Registry.cpp
+  platform/Routine.cpp
+  platform/SceneLoader.cpp
+  platform/SceneObject.cpp
+  platform/World.cpp
 )

@@ -1,0 +1,2 @@
+# Sources of src/ads.
+list(APPEND GAME_SOURCES)

@@ -1,0 +1,4 @@
+# Sources of src/core.
+list(APPEND CORE_SOURCES
+  core/GunCatalogue.cpp
+)

@@ -1,0 +1,2 @@
+# Sources of src/dinos.
+list(APPEND GAME_SOURCES)

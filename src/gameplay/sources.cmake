@@ -1,0 +1,2 @@
+# Sources of src/gameplay.
+list(APPEND GAME_SOURCES)

@@ -1,0 +1,2 @@
+# Sources of src/levels.
+list(APPEND GAME_SOURCES)

@@ -1,0 +1,2 @@
+# Sources of src/menus.
+list(APPEND GAME_SOURCES)

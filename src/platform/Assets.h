@@ -1,0 +1,13 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dh {
+
+// Where the game's data files live: $DINOHUNT_ASSETS, else the source tree's assets/ folder.
+std::filesystem::path assetDir();
+// Reads a whole file under assetDir(); nullopt when it is missing or unreadable.
+std::optional<std::string> readAsset(const std::string& relativePath);
+
+} // namespace dh

@@ -1,0 +1,30 @@
+#include "platform/Component.h"
+
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace dh {
+
+World& Component::world() const { return object_->world(); }
+
+const std::string& Component::typeName() const {
+    static const std::string unknown = "?";
+    return type_ ? type_->name : unknown;
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->inWorld() || !object_->activeInHierarchy() || destroyed_) return;
+    if (enabled)
+        object_->world().activate(*this);
+    else
+        object_->world().deactivate(*this, false);
+}
+
+} // namespace dh

@@ -1,0 +1,60 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "platform/Object.h"
+
+namespace dh {
+
+class SceneObject;
+class World;
+struct TypeInfo;
+
+// Anything attached to a scene object: behaviours, colliders, animators, widgets, ...
+// The lifecycle hooks are called by the world as its frame contract describes; they run only while
+// the component is enabled and its object is active in hierarchy, except onCreate.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    SceneObject* object() const { return object_; }
+    World& world() const;
+    const TypeInfo* type() const { return type_; }
+    const std::string& typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return destroyed_; }
+
+    virtual void onCreate() {}
+    virtual void onActivate() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onDeactivate() {}
+    virtual void onDrawGui() {}
+
+    // Extra keys of this component's object in the sim dump (e.g. "text", "fill").
+    virtual void describe(nlohmann::json&) const {}
+    // Called by the scene loader once every reference of the file is bound; a non-empty result
+    // refuses the whole file with that message, naming this object and component.
+    virtual std::string validate() const { return {}; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend class SceneLoader;
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool running_ = false; // onActivate seen without a matching onDeactivate
+    bool destroyed_ = false;
+    bool queuedForStart_ = false;
+    int frameSlot_ = -1;
+    int guiSlot_ = -1;
+    unsigned invokeGeneration_ = 0;
+};
+
+} // namespace dh

@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/StringHash.h"
+
+namespace dh {
+
+struct Touch {
+    enum class Phase { Began, Moved, Stationary, Ended };
+    int id = 0;
+    Vec2 position{0.0f}; // screen pixels, origin top left
+    Phase phase = Phase::Began;
+};
+
+// This frame's input: touches, the Back key, the touch-controls kit's axes and buttons and the
+// look input. Fed by the window, by sim script steps or by the bot, read by behaviours.
+class Input {
+public:
+    // Called by the world at the start of each frame: what was pressed last frame is released.
+    void beginFrame();
+
+    float axis(std::string_view name) const;
+    void setAxis(std::string_view name, float value);
+
+    bool held(std::string_view button) const;
+    bool pressed(std::string_view button) const; // went down this frame
+    void setHeld(std::string_view button, bool held);
+    void press(std::string_view button); // pressed for this frame only
+
+    Vec2 look() const { return look_; } // degrees of yaw and pitch this frame
+    void addLook(Vec2 degrees) { look_ += degrees; }
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
+    // A tap: down this frame, up the next.
+    void tap(Vec2 position);
+    // Window-driven touches.
+    void touchBegin(int id, Vec2 position);
+    void touchMove(int id, Vec2 position);
+    void touchEnd(int id, Vec2 position);
+    bool primaryDown() const; // the primary pointer went down this frame
+    Vec2 primaryPosition() const;
+
+    bool backPressed() const { return back_; }
+    void pressBack() { back_ = true; }
+
+private:
+    StringMap<float> axes_;
+    StringSet held_;
+    StringSet pressed_;
+    StringSet pressedOnce_;
+    std::vector<Touch> touches_;
+    std::vector<int> tapIds_;
+    Vec2 look_{0.0f};
+    bool back_ = false;
+    int nextTapId_ = 1000;
+};
+
+} // namespace dh

@@ -1,0 +1,39 @@
+#include "platform/Math.h"
+
+#include <cmath>
+
+namespace dh {
+
+Quat quatFromEuler(Vec3 d) {
+    const Vec3 r = glm::radians(d);
+    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
+static float wrapDegrees(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360.0f;
+    // Snap values that are 360 up to rounding, so a zero angle reads 0.
+    if (a > 359.9999f) a = 0;
+    return a;
+}
+
+Vec3 eulerFromQuat(Quat q) {
+    // Matrix of R = Ry * Rx * Rz; read pitch from m[2][1]-equivalent terms.
+    const Mat4 m = glm::mat4_cast(glm::normalize(q));
+    // glm is column-major: m[col][row].
+    const float sx = -m[2][1];
+    float x, y, z;
+    if (std::fabs(sx) < 0.99999f) {
+        x = std::asin(sx);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+} // namespace dh

@@ -1,0 +1,316 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+
+namespace dh {
+
+using Json = nlohmann::json;
+
+// A bad field value; the loader adds the file, object and field to the message.
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The name of a template under assets/templates, e.g. "Prefabs/MenuAd"; instantiated by World.
+struct TemplateRef {
+    std::string name;
+    bool empty() const { return name.empty(); }
+};
+
+// Resolves references while a field value is read: during a load they are bound once the whole
+// tree exists; at run time (sim "set" steps) at once.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    // Calls bind with the object the text names ("#id" or a path), or fails with FieldError.
+    virtual void resolveObject(const std::string& text, std::function<void(SceneObject*)> bind) = 0;
+};
+
+// How one C++ type of field reads from and writes to JSON. Specialised below for every field kind.
+template <class T, class = void> struct FieldCodec;
+
+template <> struct FieldCodec<bool> {
+    static void read(bool& v, const Json& j, RefResolver&) {
+        if (!j.is_boolean()) throw FieldError("expected a bool");
+        v = j.get<bool>();
+    }
+    static Json write(const bool& v) { return v; }
+};
+template <> struct FieldCodec<std::int32_t> {
+    static void read(std::int32_t& v, const Json& j, RefResolver&);
+    static Json write(const std::int32_t& v) { return v; }
+};
+template <> struct FieldCodec<float> {
+    static void read(float& v, const Json& j, RefResolver&);
+    static Json write(const float& v);
+};
+template <> struct FieldCodec<std::string> {
+    static void read(std::string& v, const Json& j, RefResolver&) {
+        if (!j.is_string()) throw FieldError("expected a text");
+        v = j.get<std::string>();
+    }
+    static Json write(const std::string& v) { return v; }
+};
+template <> struct FieldCodec<Vec3> {
+    static void read(Vec3& v, const Json& j, RefResolver&);
+    static Json write(const Vec3& v);
+};
+template <> struct FieldCodec<Vec2> {
+    static void read(Vec2& v, const Json& j, RefResolver&);
+    static Json write(const Vec2& v);
+};
+template <> struct FieldCodec<Colour> {
+    static void read(Colour& v, const Json& j, RefResolver&);
+    static Json write(const Colour& v);
+};
+template <> struct FieldCodec<TemplateRef> {
+    static void read(TemplateRef& v, const Json& j, RefResolver&) {
+        if (!j.is_string() && !j.is_null()) throw FieldError("expected a template name");
+        v.name = j.is_null() ? "" : j.get<std::string>();
+    }
+    static Json write(const TemplateRef& v) { return v.empty() ? Json() : Json(v.name); }
+};
+
+Json pathOrNull(const SceneObject* o);
+
+// References to objects, or to a component of type T on the named object.
+template <class T> struct FieldCodec<Ref<T>> {
+    static void read(Ref<T>& v, const Json& j, RefResolver& r) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        if (!j.is_string()) throw FieldError("expected a reference (\"#id\" or a path)");
+        Ref<T>* target = &v;
+        r.resolveObject(j.get<std::string>(), [target](SceneObject* o) {
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                *target = Ref<T>(o);
+            } else {
+                T* c = o->get<T>();
+                if (!c) throw FieldError("object '" + o->path() + "' has no component of the field's type");
+                *target = Ref<T>(c);
+            }
+        });
+    }
+    static Json write(const Ref<T>& v) {
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return pathOrNull(v.get());
+        else
+            return pathOrNull(v ? v->object() : nullptr);
+    }
+};
+
+template <class T> struct FieldCodec<std::vector<T>> {
+    static void read(std::vector<T>& v, const Json& j, RefResolver& r) {
+        if (!j.is_array()) throw FieldError("expected an array");
+        v.clear();
+        v.resize(j.size()); // sized once, so deferred reference bindings keep valid addresses
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            try {
+                FieldCodec<T>::read(v[i], j[i], r);
+            } catch (const FieldError& e) {
+                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+    }
+    static Json write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const T& x : v) out.push_back(FieldCodec<T>::write(x));
+        return out;
+    }
+};
+
+// Plain records (e.g. a level entry with an int array) declare their fields with a static
+// `reflect(RecordFields<T>&)`; they read from JSON objects.
+template <class T> class RecordFields {
+public:
+    template <class F> RecordFields& field(const char* name, F T::*member) {
+        entries_.push_back({name,
+                            [member](T& t, const Json& j, RefResolver& r) { FieldCodec<F>::read(t.*member, j, r); },
+                            [member](const T& t) { return FieldCodec<F>::write(t.*member); }});
+        return *this;
+    }
+    struct Entry {
+        std::string name;
+        std::function<void(T&, const Json&, RefResolver&)> read;
+        std::function<Json(const T&)> write;
+    };
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+template <class T> struct FieldCodec<T, std::void_t<decltype(T::reflect(std::declval<RecordFields<T>&>()))>> {
+    static const RecordFields<T>& fields() {
+        static const RecordFields<T> f = [] {
+            RecordFields<T> r;
+            T::reflect(r);
+            return r;
+        }();
+        return f;
+    }
+    static void read(T& v, const Json& j, RefResolver& r) {
+        if (!j.is_object()) throw FieldError("expected a record (JSON object)");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const auto& entries = fields().entries();
+            auto e = std::find_if(entries.begin(), entries.end(), [&](auto& x) { return x.name == it.key(); });
+            if (e == entries.end()) throw FieldError("unknown record field '" + it.key() + "'");
+            try {
+                e->read(v, it.value(), r);
+            } catch (const FieldError& err) {
+                throw FieldError(it.key() + ": " + err.what());
+            }
+        }
+    }
+    static Json write(const T& v) {
+        Json out = Json::object();
+        for (const auto& e : fields().entries()) out[e.name] = e.write(v);
+        return out;
+    }
+};
+
+// An operation's argument: none, or one int, float or text.
+using OpArg = std::variant<std::monostate, std::int32_t, float, std::string>;
+enum class ArgKind { None, Int, Float, Text };
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const Json&, RefResolver&)> read;
+    std::function<Json(const Component&)> write;
+};
+
+struct OpInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const OpArg&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index cppType = typeid(void);
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, OpInfo> ops;
+    bool hasFrame = false; // overrides onFrame: visited every frame
+    bool hasGui = false;   // overrides onDrawGui
+
+    const FieldInfo* field(std::string_view n) const;
+    const OpInfo* op(std::string_view n) const;
+};
+
+// Converts an argument to the kind an operation takes: ints and floats convert, texts do not.
+bool coerceArg(ArgKind kind, const OpArg& in, OpArg& out);
+// Reads an argument from JSON (number or text); null for none.
+OpArg argFromJson(const Json& j);
+
+template <class T> class TypeBuilder;
+
+// Every component type by name. Types register once, beside their class, with DH_REGISTER.
+class Registry {
+public:
+    static Registry& instance();
+    const TypeInfo* find(std::string_view name);
+    const TypeInfo* find(std::type_index type);
+    std::vector<const TypeInfo*> all();
+
+    using Describe = void (*)(TypeInfo&);
+    static bool enrol(const char* name, std::type_index type, Describe describe);
+
+private:
+    void finish();
+    void build(std::size_t i);
+    struct Pending {
+        const char* name;
+        std::type_index type;
+        Describe describe;
+        bool built = false;
+        bool building = false;
+    };
+    std::vector<Pending> pending_;
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+    bool finished_ = false;
+};
+
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class F> TypeBuilder& field(const char* name, F T::*member) {
+        info_.fields.push_back({name,
+                                [member](Component& c, const Json& j, RefResolver& r) {
+                                    FieldCodec<F>::read(static_cast<T&>(c).*member, j, r);
+                                },
+                                [member](const Component& c) {
+                                    return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+                                }});
+        return *this;
+    }
+
+    TypeBuilder& op(const char* name, void (T::*fn)()) {
+        return add(name, ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); });
+    }
+    TypeBuilder& op(const char* name, void (T::*fn)(std::int32_t)) {
+        return add(name, ArgKind::Int,
+                   [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(std::get<std::int32_t>(a)); });
+    }
+    TypeBuilder& op(const char* name, void (T::*fn)(float)) {
+        return add(name, ArgKind::Float,
+                   [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(std::get<float>(a)); });
+    }
+    TypeBuilder& op(const char* name, void (T::*fn)(const std::string&)) {
+        return add(name, ArgKind::Text,
+                   [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
+    }
+
+    // Takes over the fields and operations of a registered base class, ahead of this type's own.
+    template <class B> TypeBuilder& inherits() {
+        static_assert(std::is_base_of_v<B, T>);
+        const TypeInfo* base = Registry::instance().find(std::type_index(typeid(B)));
+        if (!base) throw std::logic_error(info_.name + ": base type is not registered");
+        info_.fields.insert(info_.fields.begin(), base->fields.begin(), base->fields.end());
+        for (const auto& [n, o] : base->ops) info_.ops.emplace(n, o);
+        return *this;
+    }
+
+private:
+    TypeBuilder& add(const char* name, ArgKind kind, std::function<void(Component&, const OpArg&)> fn) {
+        if (!info_.ops.emplace(name, OpInfo{name, kind, std::move(fn)}).second)
+            throw std::logic_error(info_.name + ": operation registered twice: " + name);
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+template <class T> void describeType(TypeInfo& info, void (*body)(TypeBuilder<T>&)) {
+    info.make = [] { return std::unique_ptr<Component>(new T()); };
+    info.hasFrame = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
+    info.hasGui = !std::is_same_v<decltype(&T::onDrawGui), void (Component::*)()>;
+    TypeBuilder<T> builder(info);
+    body(builder);
+}
+
+} // namespace dh
+
+// Registers component type T under its own name: DH_REGISTER(T) { t.field("x", &T::x).op("Go", &T::Go); }
+#define DH_REGISTER(T)                                                                                        \
+    static void dhDescribe_##T(::dh::TypeBuilder<T>& t);                                                     \
+    static const bool dhEnrolled_##T = ::dh::Registry::enrol(#T, std::type_index(typeid(T)), [](::dh::TypeInfo& i) { \
+        ::dh::describeType<T>(i, &dhDescribe_##T);                                                           \
+    });                                                                                                       \
+    static void dhDescribe_##T([[maybe_unused]] ::dh::TypeBuilder<T>& t)

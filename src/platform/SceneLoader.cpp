@@ -1,0 +1,337 @@
+#include "platform/SceneLoader.h"
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/Assets.h"
+
+namespace dh {
+
+namespace {
+
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Ids and path roots that references of one file or one template instance resolve against.
+struct Scope {
+    std::unordered_map<std::string, SceneObject*> ids;
+    std::vector<SceneObject*> roots; // scene roots, or the template root
+    bool isTemplate = false;
+};
+
+std::unordered_map<std::string, std::shared_ptr<const Json>>& templateCache() {
+    static std::unordered_map<std::string, std::shared_ptr<const Json>> cache;
+    return cache;
+}
+
+std::shared_ptr<const Json> loadTemplate(const std::string& name) {
+    auto& cache = templateCache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    if (!SceneLoader::validName(name)) throw LoadError("bad template name '" + name + "'");
+    const std::string file = "templates/" + name + ".json";
+    auto text = readAsset(file);
+    if (!text) throw LoadError("unknown template '" + name + "' (no " + file + ")");
+    auto doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) throw LoadError(file + ": malformed JSON");
+    if (!doc.is_object()) throw LoadError(file + ": a template is one object");
+    auto shared = std::make_shared<const Json>(std::move(doc));
+    cache.emplace(name, shared);
+    return shared;
+}
+
+} // namespace
+
+class SceneLoader::Builder : public RefResolver {
+public:
+    explicit Builder(std::string label) : label_(std::move(label)) {}
+
+    std::unique_ptr<SceneObject> build(const Json& j, Scope& scope, const std::string& parentPath) {
+        if (!j.is_object()) fail(parentPath, "", "an object must be a JSON object");
+        if (j.contains("template")) return buildInstance(j, scope, parentPath);
+        auto obj = std::make_unique<SceneObject>();
+        applyKeys(*obj, j, scope, parentPath, false);
+        return obj;
+    }
+
+    void resolveObject(const std::string& text, std::function<void(SceneObject*)> bind) override {
+        bindings_.push_back({scope_, text, std::move(bind), objectPath_, field_});
+    }
+
+    void bindAll() {
+        for (auto& b : bindings_) {
+            SceneObject* target = lookup(*b.scope, b.text);
+            if (!target) fail(b.objectPath, b.field, "no object '" + b.text + "'");
+            try {
+                b.bind(target);
+            } catch (const FieldError& e) {
+                fail(b.objectPath, b.field, e.what());
+            }
+        }
+    }
+
+    void validateAll(SceneObject& o, const std::string& path) {
+        for (const auto& c : o.components()) {
+            std::string problem = c->validate();
+            if (!problem.empty()) fail(path, c->typeName(), problem);
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i)
+            validateAll(*o.child(i), path + "/" + o.child(i)->name);
+    }
+
+    [[noreturn]] void fail(const std::string& objectPath, const std::string& field, const std::string& msg) {
+        std::string text = label_ + ": object '" + objectPath + "'";
+        if (!field.empty()) text += ": field '" + field + "'";
+        throw LoadError(text + ": " + msg);
+    }
+
+private:
+    struct Binding {
+        Scope* scope;
+        std::string text;
+        std::function<void(SceneObject*)> bind;
+        std::string objectPath;
+        std::string field;
+    };
+
+    static SceneObject* lookup(Scope& scope, const std::string& text) {
+        if (!text.empty() && text[0] == '#') {
+            auto it = scope.ids.find(text.substr(1));
+            return it == scope.ids.end() ? nullptr : it->second;
+        }
+        if (scope.isTemplate) {
+            SceneObject* root = scope.roots.empty() ? nullptr : scope.roots.front();
+            return root ? (text.empty() ? root : root->findChild(text)) : nullptr;
+        }
+        const auto slash = text.find('/');
+        const std::string first = text.substr(0, slash);
+        for (SceneObject* r : scope.roots)
+            if (r->name == first) {
+                if (slash == std::string::npos) return r;
+                if (SceneObject* o = r->findChild(text.substr(slash + 1))) return o;
+            }
+        return nullptr;
+    }
+
+    static std::string joinPath(const std::string& parent, const std::string& name) {
+        return parent.empty() ? name : parent + "/" + name;
+    }
+
+    void readVec(Vec3& v, const Json& j, const std::string& path, const char* key) {
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+            fail(path, key, "expected [x, y, z]");
+        v = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    }
+
+    void applyKeys(SceneObject& obj, const Json& j, Scope& scope, const std::string& parentPath, bool instance) {
+        if (j.contains("name")) {
+            if (!j["name"].is_string()) fail(parentPath, "name", "expected a text");
+            obj.name = j["name"].get<std::string>();
+        }
+        const std::string path = joinPath(parentPath, obj.name);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const Json& v = it.value();
+            if (key == "name" || key == "template" || key == "set") continue;
+            if (key == "id") {
+                if (!v.is_string()) fail(path, "id", "expected a text");
+                if (!scope.ids.emplace(v.get<std::string>(), &obj).second) fail(path, "id", "duplicate id '" + v.get<std::string>() + "'");
+            } else if (key == "tag") {
+                if (!v.is_string()) fail(path, "tag", "expected a text");
+                obj.tag = v.get<std::string>();
+            } else if (key == "active") {
+                if (!v.is_boolean()) fail(path, "active", "expected a bool");
+                obj.activeSelf_ = v.get<bool>();
+            } else if (key == "keepOnLoad") {
+                if (!v.is_boolean()) fail(path, "keepOnLoad", "expected a bool");
+                obj.keepOnLoad_ = v.get<bool>();
+            } else if (key == "position") {
+                readVec(obj.localPosition, v, path, "position");
+            } else if (key == "euler") {
+                Vec3 e;
+                readVec(e, v, path, "euler");
+                obj.localRotation = quatFromEuler(e);
+            } else if (key == "scale") {
+                readVec(obj.localScale, v, path, "scale");
+            } else if (key == "components") {
+                if (!v.is_array()) fail(path, "components", "expected an array");
+                for (const Json& c : v) addComponent(obj, c, scope, path);
+            } else if (key == "children") {
+                if (!v.is_array()) fail(path, "children", "expected an array");
+                for (const Json& c : v) {
+                    auto child = build(c, scope, path);
+                    SceneObject* raw = child.get();
+                    obj.children_.push_back(std::move(child));
+                    raw->parent_ = &obj;
+                }
+            } else {
+                fail(path, key, instance ? "unknown key of a template instance" : "unknown key of an object");
+            }
+        }
+    }
+
+    void readField(Component& comp, const TypeInfo& type, const std::string& fieldName, const Json& value,
+                   Scope& scope, const std::string& path) {
+        const FieldInfo* f = type.field(fieldName);
+        const std::string label = type.name + "." + fieldName;
+        if (!f) fail(path, label, "unknown field of " + type.name);
+        Scope* saved = scope_;
+        scope_ = &scope;
+        objectPath_ = path;
+        field_ = label;
+        try {
+            f->read(comp, value, *this);
+        } catch (const FieldError& e) {
+            scope_ = saved;
+            fail(path, label, e.what());
+        }
+        scope_ = saved;
+    }
+
+    void addComponent(SceneObject& obj, const Json& c, Scope& scope, const std::string& path) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            fail(path, "components", "a component is {\"type\": NAME, ...}");
+        const std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = Registry::instance().find(typeName);
+        if (!type) fail(path, "components", "unknown component type '" + typeName + "'");
+        std::unique_ptr<Component> comp = type->make();
+        comp->type_ = type;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() == "type") continue;
+            if (it.key() == "enabled") {
+                if (!it.value().is_boolean()) fail(path, typeName + ".enabled", "expected a bool");
+                comp->enabled_ = it.value().get<bool>();
+                continue;
+            }
+            readField(*comp, *type, it.key(), it.value(), scope, path);
+        }
+        comp->object_ = &obj;
+        obj.components_.push_back(std::move(comp));
+    }
+
+    std::unique_ptr<SceneObject> buildInstance(const Json& j, Scope& outer, const std::string& parentPath) {
+        if (!j["template"].is_string()) fail(parentPath, "template", "expected a template name");
+        const std::string name = j["template"].get<std::string>();
+        std::shared_ptr<const Json> doc;
+        try {
+            doc = loadTemplate(name);
+        } catch (const LoadError& e) {
+            fail(joinPath(parentPath, j.value("name", name)), "template", e.what());
+        }
+        auto inner = std::make_unique<Scope>();
+        inner->isTemplate = true;
+        Scope& innerRef = *inner;
+        scopes_.push_back(std::move(inner));
+        const std::string savedLabel = label_;
+        label_ = "templates/" + name + ".json";
+        auto obj = build(*doc, innerRef, parentPath);
+        label_ = savedLabel;
+        innerRef.roots.push_back(obj.get());
+        applyKeys(*obj, j, outer, parentPath, true);
+        const std::string path = joinPath(parentPath, obj->name);
+        if (j.contains("set")) {
+            const Json& set = j["set"];
+            if (!set.is_object()) fail(path, "set", "expected {\"Path:Type.field\": value}");
+            for (auto it = set.begin(); it != set.end(); ++it) applyOverride(*obj, it.key(), it.value(), outer, path);
+        }
+        return obj;
+    }
+
+    void applyOverride(SceneObject& root, const std::string& key, const Json& value, Scope& outer,
+                       const std::string& path) {
+        const auto colon = key.find(':');
+        const std::string childPath = colon == std::string::npos ? "" : key.substr(0, colon);
+        const std::string rest = colon == std::string::npos ? key : key.substr(colon + 1);
+        const auto dot = rest.find('.');
+        if (dot == std::string::npos) fail(path, key, "an override is \"Child/Path:Type.field\"");
+        SceneObject* target = childPath.empty() ? &root : root.findChild(childPath);
+        if (!target) fail(path, key, "no child '" + childPath + "' in the template");
+        const std::string typeName = rest.substr(0, dot);
+        Component* comp = target->getByTypeName(typeName);
+        if (!comp) fail(path, key, "no component " + typeName + " on '" + target->name + "'");
+        const std::string field = rest.substr(dot + 1);
+        if (field == "enabled") {
+            if (!value.is_boolean()) fail(path, key, "expected a bool");
+            comp->enabled_ = value.get<bool>();
+            return;
+        }
+        readField(*comp, *comp->type(), field, value, outer, joinPath(path, childPath));
+    }
+
+    std::string label_;
+    std::vector<Binding> bindings_;
+    std::vector<std::unique_ptr<Scope>> scopes_;
+    Scope* scope_ = nullptr;
+    std::string objectPath_;
+    std::string field_;
+};
+
+bool SceneLoader::validName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name.front() == '/' || name.find("..") != std::string::npos) return false;
+    for (unsigned char ch : name)
+        if (!(std::isalnum(ch) || ch == '_' || ch == '-' || ch == ' ' || ch == '/')) return false;
+    return true;
+}
+
+bool SceneLoader::sceneExists(const std::string& name) {
+    std::error_code ec;
+    return validName(name) && std::filesystem::is_regular_file(assetDir() / "scenes" / (name + ".json"), ec);
+}
+
+bool SceneLoader::loadScene(const std::string& name, Scene& out, std::string* error) {
+    if (!sceneExists(name)) {
+        if (error) *error = "Scene '" + name + "' couldn't be loaded: there is no such scene";
+        return false;
+    }
+    const std::string file = "scenes/" + name + ".json";
+    auto text = readAsset(file);
+    if (!text) {
+        if (error) *error = file + ": cannot be read";
+        return false;
+    }
+    return parseScene(file, *text, out, error);
+}
+
+bool SceneLoader::parseScene(const std::string& label, const std::string& text, Scene& out, std::string* error) {
+    auto doc = Json::parse(text, nullptr, false);
+    try {
+        if (doc.is_discarded()) throw LoadError(label + ": malformed JSON");
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            throw LoadError(label + ": a scene is {\"objects\": [...]}");
+        Builder builder(label);
+        Scope scope;
+        Scene scene;
+        for (const Json& j : doc["objects"]) {
+            scene.roots.push_back(builder.build(j, scope, ""));
+            scope.roots.push_back(scene.roots.back().get());
+        }
+        builder.bindAll();
+        for (auto& r : scene.roots) builder.validateAll(*r, r->name);
+        out = std::move(scene);
+        return true;
+    } catch (const LoadError& e) {
+        if (error) *error = e.what();
+    } catch (const Json::exception& e) {
+        if (error) *error = label + ": " + e.what();
+    }
+    return false;
+}
+
+std::unique_ptr<SceneObject> SceneLoader::instantiate(const std::string& templateName, std::string* error) {
+    try {
+        Builder builder("templates/" + templateName + ".json");
+        Scope outer;
+        Json instance = {{"template", templateName}};
+        auto obj = builder.build(instance, outer, "");
+        builder.bindAll();
+        builder.validateAll(*obj, obj->name);
+        return obj;
+    } catch (const LoadError& e) {
+        if (error) *error = e.what();
+    } catch (const Json::exception& e) {
+        if (error) *error = "templates/" + templateName + ".json: " + e.what();
+    }
+    return nullptr;
+}
+
+} // namespace dh

@@ -1,0 +1,192 @@
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/Registry.h"
+#include "platform/World.h"
+
+namespace dh {
+
+SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
+
+SceneObject::~SceneObject() {
+    markGone();
+    // Children and components go first, so their handles read gone before ours is freed.
+    children_.clear();
+    components_.clear();
+}
+
+SceneObject* SceneObject::root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!world_) return;
+    propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::propagateActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !destroyQueued_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    World& w = *world_;
+    if (now) {
+        // First activation creates every component, then enabled ones are activated.
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            if (!c.created_ && !c.destroyed_) {
+                c.created_ = true;
+                c.onCreate();
+            }
+            if (activeInHierarchy_ && c.enabled_ && !c.destroyed_) w.activate(c);
+        }
+        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagateActive(activeInHierarchy_);
+    } else {
+        for (std::size_t i = 0; i < components_.size(); ++i) w.deactivate(*components_[i], true);
+        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagateActive(false);
+    }
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    const SceneObject* o = this;
+    while (!path.empty() && o) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const auto& c : o->children_)
+            if (c->name == part) {
+                next = c.get();
+                break;
+            }
+        o = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(o);
+}
+
+std::string SceneObject::path() const {
+    std::string p = name;
+    for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+    return p;
+}
+
+bool SceneObject::isDescendantOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorldTransform) {
+    if (newParent == parent_ || newParent == this || (newParent && newParent->isDescendantOf(this))) return;
+    const Vec3 p = position();
+    const Quat r = rotation();
+    std::unique_ptr<SceneObject> self;
+    if (parent_) {
+        self = parent_->detachChild(this);
+    } else if (world_) {
+        auto& roots = world_->roots_;
+        auto it = std::find_if(roots.begin(), roots.end(), [this](auto& x) { return x.get() == this; });
+        if (it == roots.end()) return;
+        self = std::move(*it);
+        roots.erase(it);
+    } else {
+        return; // a detached object is owned by whoever built it
+    }
+    if (newParent) {
+        newParent->addChildOwned(std::move(self));
+    } else {
+        parent_ = nullptr;
+        world_->roots_.push_back(std::move(self));
+    }
+    if (keepWorldTransform) {
+        setPosition(p);
+        setRotation(r);
+    }
+    if (world_) propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::addChildOwned(std::unique_ptr<SceneObject> child) {
+    child->parent_ = this;
+    SceneObject* raw = child.get();
+    children_.push_back(std::move(child));
+    if (world_ && !raw->world_) world_->adopt(*raw);
+}
+
+std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [child](auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    children_.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+Vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
+
+void SceneObject::setPosition(Vec3 p) {
+    localPosition = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f)) : p;
+}
+
+Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void SceneObject::setRotation(Quat q) {
+    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
+Vec3 SceneObject::eulerAngles() const { return eulerFromQuat(rotation()); }
+void SceneObject::setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+Vec3 SceneObject::localEulerAngles() const { return eulerFromQuat(localRotation); }
+void SceneObject::setLocalEulerAngles(Vec3 degrees) { localRotation = quatFromEuler(degrees); }
+
+// Forward is +Z, right is +X and up is +Y, in a left-handed world as level authors place things.
+Vec3 SceneObject::forward() const { return rotation() * Vec3(0, 0, 1); }
+Vec3 SceneObject::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 SceneObject::up() const { return rotation() * Vec3(0, 1, 0); }
+
+Mat4 SceneObject::localToWorld() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+             glm::scale(Mat4(1.0f), localScale);
+    return parent_ ? parent_->localToWorld() * m : m;
+}
+
+Vec3 SceneObject::transformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1.0f)); }
+
+void SceneObject::lookAt(Vec3 target) {
+    const Vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    const Vec3 f = glm::normalize(dir);
+    Vec3 upHint(0, 1, 0);
+    if (std::abs(glm::dot(f, upHint)) > 0.9999f) upHint = Vec3(0, 0, 1);
+    const Vec3 r = glm::normalize(glm::cross(upHint, f));
+    const Vec3 u = glm::cross(f, r);
+    setRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+Component* SceneObject::getByTypeName(std::string_view type) const {
+    for (const auto& c : components_)
+        if (c->type_ && c->type_->name == type) return c.get();
+    return nullptr;
+}
+
+Component* SceneObject::addByTypeName(std::string_view type) {
+    const TypeInfo* info = Registry::instance().find(type);
+    if (!info) return nullptr;
+    auto owned = info->make();
+    Component* raw = owned.get();
+    attach(std::move(owned));
+    return raw;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    if (!c.type_) c.type_ = Registry::instance().find(std::type_index(typeid(c)));
+    components_.push_back(std::move(component));
+    if (world_) world_->componentJoined(c);
+}
+
+} // namespace dh

@@ -1,0 +1,122 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace dh {
+
+class World;
+
+// An object of the scene graph: name, tag, active flag, parent, ordered children, a transform and
+// components. Parents own their children and objects own their components; everyone else holds Refs.
+class SceneObject : public Object {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag;
+
+    World& world() const { return *world_; }
+    bool inWorld() const { return world_ != nullptr; }
+
+    // Active flags. Activating an already active object does nothing.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Hierarchy.
+    SceneObject* parent() const { return parent_; }
+    SceneObject* root();
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject* child(std::size_t i) const { return children_[i].get(); }
+    SceneObject* findChild(std::string_view path) const; // "A/B/C" below this object
+    void setParent(SceneObject* parent, bool keepWorldTransform = true);
+    std::string path() const;
+    bool isDescendantOf(const SceneObject* ancestor) const;
+
+    // Transform: local values, and world values derived through the parents.
+    Vec3 localPosition{0.0f};
+    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale{1.0f};
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 degrees);
+    Vec3 localEulerAngles() const;
+    void setLocalEulerAngles(Vec3 degrees);
+    Vec3 forward() const;
+    Vec3 right() const;
+    Vec3 up() const;
+    Mat4 localToWorld() const;
+    Vec3 transformPoint(Vec3 local) const;
+    void lookAt(Vec3 target);
+
+    // Components.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T> T* get() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T> T* getInChildren(bool includeInactive = false) const {
+        if (T* t = get<T>()) return t;
+        for (const auto& c : children_)
+            if (includeInactive || c->activeInHierarchy())
+                if (T* t = c->getInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> T* getInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& c : children_)
+            if (includeInactive || c->activeInHierarchy()) c->collectInChildren(out, includeInactive);
+    }
+    Component* getByTypeName(std::string_view type) const;
+
+    // Adds a component at run time: it gets onCreate and onActivate at once when the object is
+    // active, and onStart before its next frame step.
+    template <class T> T* add() {
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        attach(std::move(owned));
+        return raw;
+    }
+    Component* addByTypeName(std::string_view type);
+
+private:
+    friend class World;
+    friend class SceneLoader;
+    void attach(std::unique_ptr<Component> component);
+    void addChildOwned(std::unique_ptr<SceneObject> child);
+    std::unique_ptr<SceneObject> detachChild(SceneObject* child);
+    void propagateActive(bool parentActive);
+
+    World* world_ = nullptr;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyQueued_ = false;
+    bool keepOnLoad_ = false;
+};
+
+} // namespace dh

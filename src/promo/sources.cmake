@@ -1,0 +1,2 @@
+# Sources of src/promo.
+list(APPEND GAME_SOURCES)
