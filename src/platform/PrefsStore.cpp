@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -156,7 +158,24 @@ struct Opened {
     Cache cache;
 };
 
+// SQLite takes a file too short for a header as an empty database and deletes a journal beside
+// it, so anything that does not start like a database is refused before SQLite sees it.
+std::optional<Failure> checkHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    char header[100];
+    in.read(header, sizeof header);
+    const auto got = in.gcount();
+    if (got == 0) return std::nullopt;
+    if (got < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return Failure{true, "it does not start with a database header"};
+    return std::nullopt;
+}
+
 std::variant<Opened, Failure> attempt(const std::string& path) {
+    if (path != ":memory:") {
+        if (auto failure = checkHeader(path)) return *failure;
+    }
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -164,15 +183,19 @@ std::variant<Opened, Failure> attempt(const std::string& path) {
     if (rc != SQLITE_OK) return Failure{false, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)};
     sqlite3_busy_timeout(db.get(), 2000);
 
+    // Nothing is written before the whole file has been found valid, so a file moved aside keeps
+    // its bytes.
     bool empty = false;
-    if (auto failure = quickCheck(db.get())) return *failure;
-    if (auto failure = checkSchema(db.get(), &empty)) return *failure;
-    if (auto failure = makeDurable(db.get(), path == ":memory:")) return *failure;
-    if (empty) {
-        if (auto failure = exec(db.get(), kSchema)) return *failure;
-    }
     Opened opened{std::move(db), nullptr, {}};
-    if (auto failure = loadRows(opened.db.get(), &opened.cache)) return *failure;
+    if (auto failure = quickCheck(opened.db.get())) return *failure;
+    if (auto failure = checkSchema(opened.db.get(), &empty)) return *failure;
+    if (!empty) {
+        if (auto failure = loadRows(opened.db.get(), &opened.cache)) return *failure;
+    }
+    if (auto failure = makeDurable(opened.db.get(), path == ":memory:")) return *failure;
+    if (empty) {
+        if (auto failure = exec(opened.db.get(), kSchema)) return *failure;
+    }
 
     int prepared = 0;
     opened.upsert =
@@ -239,27 +262,25 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& path, 
 
 std::optional<std::filesystem::path> PrefsStore::defaultPath(std::string* why) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> folders;
     std::string reasons;
-    const auto consider = [&](const char* variable, const fs::path& below) {
+    const auto note = [&reasons](const std::string& reason) { reasons += (reasons.empty() ? "" : "; ") + reason; };
+    // Tried in order: a folder that cannot be created falls through to the next.
+    const std::pair<const char*, fs::path> bases[] = {{"XDG_DATA_HOME", ""}, {"HOME", fs::path(".local") / "share"}};
+    for (const auto& [variable, below] : bases) {
         const char* value = std::getenv(variable);
         if (!value || !*value) {
-            reasons += std::string(reasons.empty() ? "" : "; ") + variable + " is not set";
-        } else if (!fs::path(value).is_absolute()) {
-            reasons += std::string(reasons.empty() ? "" : "; ") + variable + " is not an absolute path";
-        } else {
-            folders.push_back(fs::path(value) / below / "dinohunt");
+            note(std::string(variable) + " is not set");
+            continue;
         }
-    };
-    consider("XDG_DATA_HOME", "");
-    consider("HOME", fs::path(".local") / "share");
-
-    for (const fs::path& folder : folders) {
+        if (!fs::path(value).is_absolute()) {
+            note(std::string(variable) + " is not an absolute path");
+            continue;
+        }
+        const fs::path folder = fs::path(value) / below / "dinohunt";
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (!ec && fs::is_directory(folder, ec)) return folder / "prefs.db";
-        reasons += std::string(reasons.empty() ? "" : "; ") + "cannot create " + folder.string() + ": " +
-                   (ec ? ec.message() : "not a folder");
+        note("cannot create " + folder.string() + " (from " + variable + "): " + (ec ? ec.message() : "not a folder"));
     }
     report(why, "no usable per-user data folder for the prefs store (" + reasons + ")");
     return std::nullopt;

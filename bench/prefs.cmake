@@ -1,0 +1,1 @@
+dinohunt_bench(prefs_bench PrefsBench.cpp)

@@ -1,0 +1,3 @@
+dinohunt_test(core_tests
+  core/GunCatalogueTest.cpp
+)

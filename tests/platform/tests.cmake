@@ -1,0 +1,10 @@
+dinohunt_test(platform_tests
+  platform/LogTest.cpp
+  platform/PrefsStoreTest.cpp
+)
+
+# A separate process that the durability test kills mid-write.
+add_executable(prefs_writer platform/PrefsWriter.cpp)
+dinohunt_link(prefs_writer)
+add_dependencies(platform_tests prefs_writer)
+target_compile_definitions(platform_tests PRIVATE PREFS_WRITER="$<TARGET_FILE:prefs_writer>")
