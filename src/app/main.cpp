@@ -1,6 +1,41 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("dinohunt");
-    return 0;
+#include "app/Sim.h"
+#include "app/SimOptions.h"
+
+namespace {
+
+void usage() {
+    std::fputs("usage: dinohunt [--level N --gun K]\n"
+               "       dinohunt sim [--scene NAME] [--prefs FILE] [--set KEY=INT]... [--setf KEY=FLOAT]...\n"
+               "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
+               "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
+               "                    [--dump FILE|-]\n",
+               stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        usage();
+        return 0;
+    }
+    if (!args.empty() && args[0] == "sim") {
+        dh::SimOptions options;
+        std::string error;
+        if (!dh::parseSimOptions({args.begin() + 1, args.end()}, false, options, &error)) {
+            std::fprintf(stderr, "dinohunt sim: %s\n", error.c_str());
+            return 2;
+        }
+        return dh::runSim(options);
+    }
+    // Until the window lands, the game runs headless on the start scene and says what it did.
+    dh::SimOptions options;
+    options.seconds = 3;
+    options.log = true;
+    return dh::runSim(options);
 }

@@ -45,8 +45,8 @@ World::~World() {
     systems_.clear();
 }
 
-void World::recordEvent(const std::string& kind, Json fields) {
-    Json e = Json::object();
+void World::recordEvent(const std::string& kind, nlohmann::ordered_json fields) {
+    nlohmann::ordered_json e = nlohmann::ordered_json::object();
     e["frame"] = clock_.frame;
     e["kind"] = kind;
     for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();

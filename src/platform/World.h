@@ -62,8 +62,8 @@ public:
     std::mt19937& random() { return random_; }
     void seed(std::uint32_t seed) { random_.seed(seed); }
     // Events for the sim dump ("scene", "url", "ad", "analytics", "sound", ...).
-    void recordEvent(const std::string& kind, Json fields = Json::object());
-    const std::vector<Json>& events() const { return events_; }
+    void recordEvent(const std::string& kind, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    const std::vector<nlohmann::ordered_json>& events() const { return events_; }
 
     template <class S> S* system() const {
         auto it = systemsByType_.find(std::type_index(typeid(S)));
@@ -177,7 +177,7 @@ private:
     Input input_;
     PrefsStore* prefs_ = nullptr;
     std::mt19937 random_{1};
-    std::vector<Json> events_;
+    std::vector<nlohmann::ordered_json> events_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> frameList_;

@@ -1,0 +1,19 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/SimOptions.h"
+
+namespace dh {
+
+class PrefsStore;
+class World;
+
+// Opens the store the options name (or the per-user default) and writes the --set presets.
+// Null with one error line when the store cannot be used.
+std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std::string* error);
+
+// `dinohunt sim`: runs a scene headless at a fixed step. Returns the process exit status.
+int runSim(const SimOptions& options);
+
+} // namespace dh

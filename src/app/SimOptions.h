@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dh {
+
+// The command line shared by `dinohunt sim` and `dinohunt shot`.
+struct SimOptions {
+    std::string scene;                 // empty: the start scene
+    std::optional<std::string> prefsPath;
+    std::vector<std::pair<std::string, std::int32_t>> setInts;
+    std::vector<std::pair<std::string, float>> setFloats;
+    std::vector<std::pair<std::string, std::string>> setTexts;
+    std::uint32_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> untilScene;
+    std::optional<std::string> scriptPath;
+    bool bot = false;
+    std::optional<std::string> levels; // with --bot: all, N or A-B
+    std::optional<bool> online;
+    bool log = false;
+    std::optional<std::string> dumpPath; // "-" for stdout
+    // Options only `shot` reads.
+    std::optional<std::string> out;
+    int width = 1280, height = 720;
+
+    // Frames to run: --frames, or --seconds at the step, or ten seconds.
+    long frameCount() const;
+};
+
+// Parses args (without the sub-command); false with one error line in *error. `shot` also takes
+// --out and --size.
+bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOptions& out, std::string* error);
+
+} // namespace dh
