@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the game binary with a shell-free argument list, capturing stdout (stderr to a file).
+Result runGame(const std::vector<std::string>& args, const std::string& errFile = "/dev/null") {
+    std::string cmd = "'" DINOHUNT_BINARY "'";
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " 2>" + errFile;
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("dh_sim_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string file(const std::string& name) const { return (dir / name).string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(SimTest, DumpsTheSceneTheStoreAndTheClock) {
+    Result r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--set", "Lev=3", "--setf", "G4=0.2",
+                     "--sets", "Name=x", "--frames", "120", "--dump", "-"});
+    ASSERT_EQ(r.status, 0);
+    auto dump = nlohmann::json::parse(r.out);
+    EXPECT_EQ(dump["frame"], 120);
+    EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 2.0);
+    EXPECT_EQ(dump["scene"], "Start");
+    EXPECT_EQ(dump["prefs"]["Lev"], (nlohmann::json{{"type", "int"}, {"value", 3}}));
+    EXPECT_EQ(dump["prefs"]["G4"]["type"], "float");
+    EXPECT_DOUBLE_EQ(dump["prefs"]["G4"]["value"].get<double>(), 0.2);
+    EXPECT_EQ(dump["prefs"]["Name"]["value"], "x");
+    ASSERT_FALSE(dump["objects"].empty());
+    EXPECT_EQ(dump["objects"][0]["path"], "Start");
+    EXPECT_EQ(dump["events"][0]["kind"], "scene");
+    EXPECT_EQ(dump["events"][0]["name"], "Start");
+}
+
+TEST_F(SimTest, SameArgumentsGiveAByteIdenticalDump) {
+    std::ofstream(file("script.json")) << R"([{"frame": 2, "activate": false, "object": "Sun"},
+                                             {"frame": 3, "look": [10, 5]}, {"frame": 4, "touch": [100, 200]}])";
+    auto run = [&](const std::string& dump) {
+        std::filesystem::remove(file("p.db"));
+        return runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--seed", "7", "--script",
+                        file("script.json"), "--seconds", "1.5", "--dump", dump});
+    };
+    ASSERT_EQ(run(file("a.json")).status, 0);
+    ASSERT_EQ(run(file("b.json")).status, 0);
+    const std::string a = readFile(file("a.json"));
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, readFile(file("b.json")));
+    auto dump = nlohmann::json::parse(a);
+    EXPECT_EQ(dump["frame"], 90);
+    for (const auto& o : dump["objects"]) {
+        if (o["name"] == "Sun") {
+            EXPECT_FALSE(o["active"].get<bool>());
+        }
+    }
+}
+
+// Each bad invocation is one clear line on stderr, exit status 2, and the store is not touched.
+TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
+    std::ofstream(file("bad.json")) << "[{\"frame\": 1, \"call\": \"Go\"}";
+    std::ofstream(file("missing.json")) << R"([{"frame": 1, "call": "Go", "behaviour": "NoSuchType"}])";
+    std::ofstream(file("noobject.json")) << R"([{"frame": 2, "activate": true, "object": "Nobody"}])";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--scene", "NoSuchScene"},
+        {"--scene", "../etc/passwd"},
+        {"--frames", "-3"},
+        {"--dt", "0"},
+        {"--set", "Lev=abc"},
+        {"--set", "=3"},
+        {"--frames", "3", "--seconds", "1"},
+        {"--script", file("bad.json")},
+        {"--script", file("nowhere.json")},
+        {"--script", file("missing.json")},
+        {"--script", file("noobject.json")},
+        {"--bot"},
+        {"--online"},
+    };
+    for (const auto& extra : cases) {
+        std::filesystem::remove(file("p.db"));
+        std::vector<std::string> args = {"sim", "--scene", "Start", "--prefs", file("p.db"), "--set", "Keep=1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Result r = runGame(args, file("err.txt"));
+        const std::string err = readFile(file("err.txt"));
+        SCOPED_TRACE(extra.front() + (extra.size() > 1 ? " " + extra[1] : ""));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("dinohunt sim: "), std::string::npos) << err;
+        // Refused before the store was opened: the preset never landed.
+        const bool runtimeFailure = extra.front() == "--script" && (extra[1] == file("missing.json") ||
+                                                                    extra[1] == file("noobject.json"));
+        if (!runtimeFailure) {
+            EXPECT_FALSE(std::filesystem::exists(file("p.db")));
+        }
+    }
+}
+
+TEST_F(SimTest, UntilSceneStopsOnceTheSceneIsUp) {
+    Result r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--until-scene", "Start", "--frames",
+                     "50", "--dump", "-"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 1);
+}
+
+} // namespace

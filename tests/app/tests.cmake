@@ -1,0 +1,1 @@
+dinohunt_test(dh_app_tests app/SimTest.cpp)
