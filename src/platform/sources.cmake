@@ -14,3 +14,4 @@ list(APPEND PLATFORM_SOURCES
   platform/SceneObject.cpp
   platform/World.cpp
 )
+include(platform/render/sources.cmake)

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace dh {
+
+// A ray in world space; direction has unit length.
+struct Ray {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// A view of the world from its object, looking along the object's forward. Every enabled camera on
+// an active object draws, lowest `depth` first, so a camera of higher depth takes over the screen
+// while it is active (bullet camera, mission cameras). `clear` says what it wipes first:
+// "sky" (the environment's sky), "colour" (`background`), "depth" (keeps the picture below) or "none".
+class Camera : public Component {
+public:
+    float fov = 60; // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 1000;
+    bool orthographic = false;
+    float size = 5; // orthographic: half the view's height in world units
+    float depth = 0;
+    std::string clear = "sky";
+    Colour background{0.1f, 0.12f, 0.16f, 1};
+
+    Mat4 view() const;
+    Mat4 projection(float aspect) const;
+    // The ray through a screen pixel (origin top left) of a screen of the given size.
+    Ray screenPointToRay(Vec2 pixel, Vec2 screen) const;
+    // Screen pixel of a world point, and its distance in front of the camera (negative behind).
+    Vec3 worldToScreen(Vec3 point, Vec2 screen) const;
+
+    std::string validate() const override;
+};
+
+} // namespace dh

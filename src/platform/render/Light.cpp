@@ -1,0 +1,11 @@
+#include "platform/render/Light.h"
+
+#include "platform/Registry.h"
+
+namespace dh {
+
+DH_REGISTER(Light) {
+    t.field("colour", &Light::colour).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+}
+
+} // namespace dh

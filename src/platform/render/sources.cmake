@@ -1,0 +1,12 @@
+# The renderer: meshes, materials and the components that draw, free of GL; the GLES backend.
+list(APPEND PLATFORM_SOURCES
+  platform/render/Camera.cpp
+  platform/render/Environment.cpp
+  platform/render/Light.cpp
+  platform/render/LineRenderer.cpp
+  platform/render/Material.cpp
+  platform/render/Mesh.cpp
+  platform/render/MeshRenderer.cpp
+  platform/render/ParticleEmitter.cpp
+  platform/render/Texture.cpp
+)
