@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite through CTest: a plain build in build/, then the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs="$(nproc)"
+bash scripts/setup.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --parallel "$jobs"
+(cd build && ctest --output-on-failure --parallel "$jobs")
+
+# Benchmarks are built in the plain build only; they measure nothing useful sanitized.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDINOHUNT_SANITIZE=ON -DDINOHUNT_BENCH=OFF
+cmake --build build-asan --parallel "$jobs"
+(cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --parallel "$jobs")
