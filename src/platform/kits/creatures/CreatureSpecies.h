@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace dh {
+
+class Mesh;
+
+// A dinosaur species of the creature pack: the low-poly mesh of each named part of its body, in
+// the part's own space. The species' template (assets/templates/Dinos/<name>.json) holds the part
+// objects, their places, zone colliders and animator; DinoBuilder hangs these meshes on them.
+struct CreatureSpecies {
+    enum class Shape { Box, Limb, Sphere, Cone, Plate };
+    enum class Paint { Skin, Belly, Dark, Horn, Eye, Brain, Heart, Lung };
+
+    struct Part {
+        std::string path; // below the species' root, e.g. "Body/Neck/Head"
+        Shape shape = Shape::Box;
+        Vec3 a{0.0f};            // Box, Sphere, Plate: centre; Limb, Cone: base
+        Vec3 b{1.0f};            // Box, Plate: size; Sphere: radii; Limb, Cone: tip
+        float radiusFrom = 0.2f; // Limb, Cone
+        float radiusTo = 0.1f;   // Limb
+        Paint paint = Paint::Skin;
+        // Skin parts take the body part's material (the X-ray look covers the whole animal).
+        bool skin() const { return paint != Paint::Brain && paint != Paint::Heart && paint != Paint::Lung; }
+    };
+
+    std::string name;
+    std::vector<Part> parts;
+
+    // The species of that name; null when there is none.
+    static const CreatureSpecies* find(std::string_view name);
+    static const std::vector<CreatureSpecies>& all();
+    // "TRex, Raptor, ..." for error messages.
+    static std::string names();
+
+    // The mesh of one part, coloured from the species' main colour.
+    static Mesh buildPart(const Part& part, Colour skin);
+    // The colour of a paint given the main skin colour.
+    static Colour paintColour(Paint paint, Colour skin);
+};
+
+} // namespace dh

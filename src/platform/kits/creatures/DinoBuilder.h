@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+namespace dh {
+
+class MeshRenderer;
+
+// Builds a dinosaur's low-poly body when its object is created: for every part of its species
+// (CreatureSpecies) it gives the part object a mesh renderer with that part's mesh, painted from
+// `colour`. Then, every frame, the skin parts take the body part's material, so a material change
+// on the body (the X-ray look) covers the whole animal. A template naming an unknown species, or
+// missing one of the species' part objects, is refused at load.
+class DinoBuilder : public Behaviour {
+public:
+    std::string species;
+    Colour colour{0.42f, 0.5f, 0.3f, 1.0f};
+    std::string bodyPart = "Body"; // the part whose material the other skin parts follow
+
+    // Builds the meshes (again); done once by onCreate.
+    void build();
+    bool built() const { return built_; }
+
+    void onCreate() override;
+    void onFrame() override;
+    std::string validate() const override;
+
+private:
+    bool built_ = false;
+};
+
+} // namespace dh

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+namespace dh {
+
+// A ladder's trigger volume (a trigger collider on the same object). A climber that enters it gets
+// climbladder = true, ladderposition, ladderforward and climbdirection written into the first
+// component of its object (or of the nearest parent) that has a field named "climbladder";
+// leaving clears climbladder. The fields are written by name, so the kit needs no game header.
+// The ladder object's forward is the way a climber faces it, its up the way up.
+class LadderTrigger : public Behaviour {
+public:
+    Vec3 climbDirection{0.0f, 1.0f, 0.0f}; // in the ladder's local space
+    Vec3 anchorOffset{0.0f};               // the climber is pulled toward this point, local space
+
+    // The climber's object entered or left the volume.
+    void climberEntered(SceneObject* other);
+    void climberLeft(SceneObject* other);
+
+    // The component holding the climb fields, on `o` or its nearest parent; null when none.
+    static Component* climbTarget(SceneObject* o);
+};
+
+} // namespace dh
