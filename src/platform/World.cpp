@@ -29,6 +29,7 @@ bool World::registerSystem(std::type_index type, SystemFactory factory) {
 World::World() {
     for (auto& entry : systemFactories()) {
         auto system = entry.factory();
+        system->world_ = this;
         systemsByType_[entry.type] = system.get();
         systems_.push_back(std::move(system));
     }
@@ -475,13 +476,24 @@ void World::unloadScene() {
     compactLists();
 }
 
-bool World::loadSceneNow(const std::string& name, std::string* error) {
-    SceneLoader::Scene scene;
-    if (!SceneLoader::loadScene(name, scene, error)) return false;
+void World::enterScene(const std::string& name, SceneLoader::Scene& scene) {
     unloadScene();
     sceneName_ = name;
     recordEvent("scene", {{"name", name}});
     for (auto& root : scene.roots) addRoot(std::move(root));
+}
+
+bool World::loadSceneNow(const std::string& name, std::string* error) {
+    SceneLoader::Scene scene;
+    if (!SceneLoader::loadScene(name, scene, error)) return false;
+    enterScene(name, scene);
+    return true;
+}
+
+bool World::loadSceneText(const std::string& label, const std::string& text, std::string* error) {
+    SceneLoader::Scene scene;
+    if (!SceneLoader::parseScene(label, text, scene, error)) return false;
+    enterScene(label, scene);
     return true;
 }
 

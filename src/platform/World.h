@@ -14,6 +14,7 @@
 #include "platform/InvokeQueue.h"
 #include "platform/Registry.h"
 #include "platform/Routine.h"
+#include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
 
 namespace dh {
@@ -33,6 +34,14 @@ public:
     virtual void sceneUnloaded(World&) {}
     // Order of steps among systems: lower first.
     virtual int order() const { return 0; }
+
+protected:
+    // The world that owns this system; set right after the system is made.
+    World& world() const { return *world_; }
+
+private:
+    friend class World;
+    World* world_ = nullptr;
 };
 
 // The engine's runtime: the live scene, the clock, delayed calls, routines, end-of-frame
@@ -113,6 +122,8 @@ public:
     void loadScene(const std::string& name);
     // Loads at once, for start-up; false with the loader's error line when the file is bad.
     bool loadSceneNow(const std::string& name, std::string* error);
+    // Loads scene JSON text at once, as loadSceneNow does a file; `label` names it in errors.
+    bool loadSceneText(const std::string& label, const std::string& text, std::string* error);
     const std::string& sceneName() const { return sceneName_; }
     static bool sceneExists(const std::string& name);
 
@@ -156,6 +167,7 @@ private:
     void destroyComponentNow(Component* c);
     void forget(Component& c);
     void unloadScene();
+    void enterScene(const std::string& name, SceneLoader::Scene& scene);
     void compactLists();
 
     struct RoutineSlot {

@@ -15,3 +15,4 @@ list(APPEND PLATFORM_SOURCES
   platform/World.cpp
 )
 include(platform/render/sources.cmake)
+include(platform/services/sources.cmake)

@@ -1,0 +1,5 @@
+# Clients of the outside world: analytics, opening web pages.
+list(APPEND PLATFORM_SOURCES
+  platform/services/Analytics.cpp
+  platform/services/UrlOpener.cpp
+)
