@@ -1,2 +1,4 @@
 # Sources of src/gameplay.
-list(APPEND GAME_SOURCES)
+list(APPEND GAME_SOURCES
+  gameplay/ByName.cpp
+)
