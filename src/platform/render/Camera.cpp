@@ -41,10 +41,12 @@ Ray Camera::screenPointToRay(Vec2 pixel, Vec2 screen) const {
     const Vec2 s = glm::max(screen, Vec2(1.0f));
     const Vec2 ndc(2.0f * pixel.x / s.x - 1.0f, 1.0f - 2.0f * pixel.y / s.y);
     const Mat4 inv = glm::inverse(projection(s.x / s.y) * view());
-    glm::vec4 a = inv * glm::vec4(ndc, -1.0f, 1.0f);
-    glm::vec4 b = inv * glm::vec4(ndc, 1.0f, 1.0f);
-    const Vec3 from = Vec3(a) / a.w, to = Vec3(b) / b.w;
-    return {from, glm::normalize(to - from)};
+    const glm::vec4 a = inv * glm::vec4(ndc, -1.0f, 1.0f);
+    const glm::vec4 b = inv * glm::vec4(ndc, 1.0f, 1.0f);
+    Ray ray;
+    ray.origin = Vec3(a) / a.w;
+    ray.direction = glm::normalize(Vec3(b) / b.w - ray.origin);
+    return ray;
 }
 
 Vec3 Camera::worldToScreen(Vec3 point, Vec2 screen) const {

@@ -3,14 +3,9 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/physics/Ray.h"
 
 namespace dh {
-
-// A ray in world space; direction has unit length.
-struct Ray {
-    Vec3 origin{0.0f};
-    Vec3 direction{0.0f, 0.0f, 1.0f};
-};
 
 // A view of the world from its object, looking along the object's forward. Every enabled camera on
 // an active object draws, lowest `depth` first, so a camera of higher depth takes over the screen
@@ -27,6 +22,7 @@ public:
     std::string clear = "sky";
     Colour background{0.1f, 0.12f, 0.16f, 1};
 
+    // View and projection in OpenGL clip space (depth -1..1); the view looks along the object's forward.
     Mat4 view() const;
     Mat4 projection(float aspect) const;
     // The ray through a screen pixel (origin top left) of a screen of the given size.
