@@ -2,6 +2,7 @@
 list(APPEND PLATFORM_SOURCES
   platform/render/Camera.cpp
   platform/render/Environment.cpp
+  platform/render/Gui.cpp
   platform/render/Light.cpp
   platform/render/LineRenderer.cpp
   platform/render/Material.cpp

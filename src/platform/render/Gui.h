@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace dh {
+
+class Texture;
+
+// A rectangle on the screen in pixels, origin top left, y down.
+struct GuiRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    Vec2 centre() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+enum class GuiAlign { Left, Centre, Right };
+// How much of a picture shows: all of it, a share from the left, or a share swept clockwise from
+// the top (a radial meter).
+enum class GuiFill { Whole, Horizontal, Radial };
+
+// One thing to draw in the 2D pass, in the order recorded.
+struct GuiCommand {
+    enum class Kind { Box, Text, Picture };
+    Kind kind = Kind::Box;
+    GuiRect rect;
+    Colour colour;
+    float radius = 0; // rounded corners; half the smaller side makes a circle or a pill
+    float border = 0; // above zero: only an outline this thick
+    std::string text;
+    float size = 20; // text height in pixels
+    GuiAlign align = GuiAlign::Left;
+    std::shared_ptr<const Texture> picture;
+    GuiFill fill = GuiFill::Whole;
+    float amount = 1;
+};
+
+// The immediate-mode GUI: onDrawGui hooks call these each frame; the renderer draws what was
+// recorded over the 3D picture and the UI canvases. Headless runs record and drop it.
+class Gui {
+public:
+    static void label(GuiRect rect, const std::string& text, float size = 20, Colour colour = {},
+                      GuiAlign align = GuiAlign::Left);
+    static void box(GuiRect rect, Colour colour, float radius = 0, float border = 0);
+    static void circle(Vec2 centre, float radius, Colour colour, float border = 0);
+    static void picture(GuiRect rect, std::shared_ptr<const Texture> picture, Colour tint = {},
+                        GuiFill fill = GuiFill::Whole, float amount = 1);
+
+    // Size of the screen being drawn: the window's, or the shot's; 1280 x 720 headless.
+    static Vec2 screenSize();
+    static void setScreenSize(Vec2 size);
+
+    // What this frame recorded. The world clears it at each step, before the GUI pass.
+    static const std::vector<GuiCommand>& commands();
+    static void add(GuiCommand command);
+    static void clear();
+};
+
+} // namespace dh
