@@ -25,7 +25,10 @@ public:
     void onFrame() override;
 
 private:
-    Vec3 rest_{0.0f}; // the local yaw and roll kept from activation
+    // The Euler x written last frame; a different value read back means someone else turned
+    // the camera, and the look starts again from there.
+    float lastShown_ = 0;
+    bool shown_ = false;
 };
 
 } // namespace dh

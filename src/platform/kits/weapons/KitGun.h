@@ -49,6 +49,7 @@ public:
     void onCreate() override;
     void onFrame() override;
     void onDeactivate() override;
+    std::string validate() const override;
 
 protected:
     // Kind-specific hooks.
@@ -57,8 +58,6 @@ protected:
     virtual bool readyToFire() { return true; }
     // After each real shot (a pump, a bolt).
     virtual void afterShot() {}
-    // Every frame, with whether the fire input is held.
-    virtual void triggerFrame(bool /*firing*/) {}
     // Seconds between two shots.
     virtual double shotInterval() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
+#include "platform/physics/TriggerListener.h"
 
 namespace dh {
 
@@ -9,7 +10,7 @@ namespace dh {
 // component of its object (or of the nearest parent) that has a field named "climbladder";
 // leaving clears climbladder. The fields are written by name, so the kit needs no game header.
 // The ladder object's forward is the way a climber faces it, its up the way up.
-class LadderTrigger : public Behaviour {
+class LadderTrigger : public Behaviour, public TriggerListener {
 public:
     Vec3 climbDirection{0.0f, 1.0f, 0.0f}; // in the ladder's local space
     Vec3 anchorOffset{0.0f};               // the climber is pulled toward this point, local space
@@ -17,6 +18,9 @@ public:
     // The climber's object entered or left the volume.
     void climberEntered(SceneObject* other);
     void climberLeft(SceneObject* other);
+
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
 
     // The component holding the climb fields, on `o` or its nearest parent; null when none.
     static Component* climbTarget(SceneObject* o);
