@@ -17,3 +17,4 @@ list(APPEND PLATFORM_SOURCES
 include(platform/render/sources.cmake)
 include(platform/services/sources.cmake)
 include(platform/kits/weapons/sources.cmake)
+include(platform/physics/sources.cmake)

@@ -1,0 +1,169 @@
+#include "platform/physics/CharacterController.h"
+
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace dh {
+
+namespace {
+
+Vec3 worldScaleOf(const SceneObject& o) {
+    Vec3 s = o.localScale;
+    for (const SceneObject* a = o.parent(); a; a = a->parent())
+        s *= a->localScale;
+    return glm::abs(s);
+}
+
+float capsuleRadius(float radius, Vec3 scale) {
+    return std::max(1e-3f, radius * std::max(scale.x, scale.z));
+}
+float capsuleHeight(float height, float r, Vec3 scale) {
+    return std::max(2.0f * r, height * scale.y);
+}
+
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+Vec3 CharacterController::worldCenter() const {
+    return object()->transformPoint(center);
+}
+
+float CharacterController::scaledRadius() const {
+    return capsuleRadius(radius, worldScaleOf(*object()));
+}
+
+float CharacterController::scaledHeight() const {
+    const Vec3 s = worldScaleOf(*object());
+    return capsuleHeight(height, capsuleRadius(radius, s), s);
+}
+
+std::unique_ptr<btCollisionShape> CharacterController::makeShape(Vec3 scale) const {
+    const Vec3 s = glm::abs(scale);
+    const float r = capsuleRadius(radius, s);
+    return std::make_unique<btCapsuleShape>(r, capsuleHeight(height, r, s) - 2.0f * r);
+}
+
+std::string CharacterController::validate() const {
+    if (!(radius > 0) || height < 0) return "radius must be above 0 and height not negative";
+    if (stepOffset < 0 || skinWidth < 0) return "stepOffset and skinWidth must not be negative";
+    return Collider::validate();
+}
+
+int CharacterController::move(Vec3 motion) {
+    PhysicsWorld* physics = this->physics();
+    if (!physics || !object()) {
+        velocity_ = Vec3(0.0f);
+        grounded_ = false;
+        flags_ = None;
+        return None;
+    }
+    if (!finite(motion)) motion = Vec3(0.0f);
+    const float r = scaledRadius(), h = scaledHeight();
+    const float skin = std::max(1e-3f, skinWidth);
+    const std::uint32_t mask = physics->collisionMask(layerIndex());
+    const Vec3 start = worldCenter();
+    const Vec3 from = start + physics->capsulePushOut(start, r, h, mask, this);
+    const Vec3 horizontal(motion.x, 0.0f, motion.z);
+
+    // Step up first, move sideways, then come down by the step and the motion's own fall.
+    auto attempt = [&](float step, int& flags, bool& steepLanding) {
+        Vec3 p = from;
+        float up = 0;
+        if (step > 0) {
+            RaycastHit hit;
+            up = step;
+            if (physics->capsuleCast(p, r, h, Vec3(0, 1, 0), step + skin, hit, mask, this))
+                up = std::max(0.0f, hit.distance - skin);
+            p.y += up;
+        }
+        p = slide(p, horizontal, false, flags, steepLanding);
+        return slide(p, Vec3(0.0f, motion.y - up, 0.0f), true, flags, steepLanding);
+    };
+    const bool walking = glm::length(horizontal) > 1e-6f && motion.y <= 0;
+    const float step = grounded_ && walking ? stepOffset : 0.0f;
+    int flags = None;
+    bool steep = false;
+    Vec3 end = attempt(step, flags, steep);
+    if (step > 0 && steep) {
+        // A step must end on walkable ground, or steep slopes could be climbed step by step.
+        flags = None;
+        steep = false;
+        end = attempt(0, flags, steep);
+    }
+
+    bool grounded = flags & Below;
+    if (!grounded && motion.y <= 0) {
+        RaycastHit hit;
+        const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+        grounded = physics->capsuleCast(end, r, h, Vec3(0, -1, 0), 2.0f * skin, hit, mask, this) &&
+                   hit.normal.y >= cosLimit;
+    }
+
+    const Vec3 delta = end - start;
+    SceneObject& o = *object();
+    o.setPosition(o.position() + delta);
+    physics->placeNow(*this);
+    const float dt = world().deltaTime();
+    velocity_ = dt > 0 ? delta / dt : Vec3(0.0f);
+    grounded_ = grounded;
+    flags_ = flags;
+    return flags;
+}
+
+Vec3 CharacterController::slide(Vec3 from, Vec3 motion, bool vertical, int& flags, bool& steepLanding) {
+    PhysicsWorld& physics = *this->physics();
+    const float r = scaledRadius(), h = scaledHeight();
+    const float skin = std::max(1e-3f, skinWidth);
+    const std::uint32_t mask = physics.collisionMask(layerIndex());
+    const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+    Vec3 pos = from;
+    Vec3 remaining = motion;
+    for (int i = 0; i < 4; ++i) {
+        const float length = glm::length(remaining);
+        if (length < 1e-6f) break;
+        const Vec3 dir = remaining / length;
+        RaycastHit hit;
+        if (!physics.capsuleCast(pos, r, h, dir, length + skin, hit, mask, this)) {
+            pos += remaining;
+            break;
+        }
+        const float travel = std::clamp(hit.distance - skin, 0.0f, length);
+        pos += dir * travel;
+        remaining = dir * (length - travel);
+        Vec3 n = hit.normal;
+        const bool walkable = n.y >= cosLimit && n.y > 1e-3f;
+        flags |= walkable ? Below : n.y < -0.3f ? Above : Sides;
+        if (vertical) {
+            if (walkable && remaining.y <= 0) break; // standing on it
+            if (n.y > 0 && remaining.y < 0) steepLanding = true;
+        } else if (!walkable) {
+            // Walls and steep ground block sideways motion without lifting the character.
+            n.y = 0;
+            if (glm::length(n) < 1e-4f) break;
+            n = glm::normalize(n);
+        }
+        remaining -= n * glm::dot(remaining, n);
+        if (glm::dot(remaining, motion) <= 0) break; // never turn back against the wanted motion
+    }
+    return pos;
+}
+
+DH_REGISTER(CharacterController) {
+    t.field("height", &CharacterController::height)
+        .field("radius", &CharacterController::radius)
+        .field("center", static_cast<Vec3 CharacterController::*>(&Collider::center))
+        .field("slopeLimit", &CharacterController::slopeLimit)
+        .field("stepOffset", &CharacterController::stepOffset)
+        .field("skinWidth", &CharacterController::skinWidth)
+        .field("layer", static_cast<std::int32_t CharacterController::*>(&Collider::layer));
+}
+
+} // namespace dh

@@ -1,0 +1,890 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/TriggerListener.h"
+
+namespace dh {
+
+namespace {
+
+// What a Bullet object's user pointer points at.
+enum ProxyKind { colliderKind = 1, bodyKind = 2 };
+
+// An object's pose in the space of `stopAt` (the world when null), without its scale, and the
+// product of the scales on the way. Walks the parent chain once.
+struct Placement {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+    bool operator==(const Placement&) const = default;
+};
+
+Placement placementOf(const SceneObject& o, const SceneObject* stopAt = nullptr) {
+    if (&o == stopAt) return {};
+    Placement p{o.localPosition, o.localRotation, o.localScale};
+    for (const SceneObject* a = o.parent(); a && a != stopAt; a = a->parent()) {
+        p.position = a->localPosition + a->localRotation * (a->localScale * p.position);
+        p.rotation = a->localRotation * p.rotation;
+        p.scale = a->localScale * p.scale;
+    }
+    return p;
+}
+
+Vec3 worldScale(const SceneObject& o) {
+    Vec3 s = o.localScale;
+    for (const SceneObject* a = o.parent(); a; a = a->parent())
+        s *= a->localScale;
+    return s;
+}
+
+std::uint32_t layerBit(int layer) {
+    return 1u << layer;
+}
+
+} // namespace
+
+// Bullet's side of one registered collider: a standalone collision object, or a child of its
+// rigid body's compound shape.
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    std::size_t index = 0; // in Impl::colliders
+    std::unique_ptr<btCollisionShape> shape;
+    Collider::ShapeKey key{};
+    Vec3 shapeScale{0.0f};
+    std::unique_ptr<btCollisionObject> object; // when standalone
+    BodyProxy* owner = nullptr;                // when a child of a compound
+    int child = -1;
+    BodyProxy* nearBody = nullptr;     // nearest registered body up the chain, owner or not
+    RigidBody* rigidBody = nullptr;    // nearest RigidBody up the chain, registered or not
+    SceneObject* bodyObject = nullptr; // what hits count for
+    SceneObject* parentSeen = nullptr;
+    bool trigger = false;
+    bool movable = false; // belongs to a body or is a character: its trigger overlaps count
+    int layer = 0;
+    bool placedValid = false;
+    Placement placed;
+    Vec3 placedCenter{0.0f};
+};
+
+// Bullet's side of one registered rigid body.
+struct BodyProxy {
+    RigidBody* body = nullptr;
+    std::size_t index = 0; // in Impl::bodies
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+    std::vector<ColliderProxy*> members;
+    bool inWorld = false;
+    bool needsRebuild = true;
+    bool aabbDirty = false;
+    bool moved = false; // moved by this step's simulation
+    // Settings as applied to Bullet, to notice changes of the component's fields.
+    float mass = 0;
+    bool gravity = false, kinematic = false;
+    bool freeze[6] = {};
+    Vec3 velocityWritten{0.0f};
+    bool lastValid = false;
+    Placement last; // the object's pose as last seen or written
+};
+
+struct PhysicsWorld::Impl {
+    // Proxies are declared first so that they outlive the Bullet world that points at them.
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::vector<std::unique_ptr<btCollisionShape>> retired; // replaced shapes, until compounds drop them
+    struct Overlap {
+        Ref<Collider> trigger, other;
+        bool operator==(const Overlap& o) const { return trigger == o.trigger && other == o.other; }
+    };
+    std::vector<Overlap> overlaps;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+};
+
+namespace {
+
+ColliderProxy* resolve(const btCollisionObject* object, int child) {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == colliderKind) return static_cast<ColliderProxy*>(object->getUserPointer());
+    if (object->getUserIndex() == bodyKind) {
+        auto* body = static_cast<BodyProxy*>(object->getUserPointer());
+        if (child >= 0 && child < static_cast<int>(body->members.size())) return body->members[child];
+    }
+    return nullptr;
+}
+
+bool accepts(const ColliderProxy& p, std::uint32_t mask, bool triggers) {
+    return (layerBit(p.layer) & mask) && (triggers || !p.trigger);
+}
+
+// Rays pick layers one way only: the object's own collision mask plays no part.
+bool layerMatches(const btBroadphaseProxy* proxy, std::uint32_t mask, bool triggers) {
+    if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
+    return triggers || static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+}
+
+void fill(const ColliderProxy& p, Vec3 point, Vec3 normal, float distance, RaycastHit& hit) {
+    hit.point = point;
+    const float n = glm::length(normal);
+    hit.normal = n > 0 ? normal / n : normal;
+    hit.distance = distance;
+    hit.collider = p.collider;
+    hit.body = p.bodyObject;
+    hit.rigidBody = p.rigidBody;
+}
+
+int childOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    std::uint32_t mask;
+    bool triggers;
+    ColliderProxy* found = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    ClosestRay(std::uint32_t m, bool t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return layerMatches(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderProxy* p = resolve(r.m_collisionObject, childOf(r.m_localShapeInfo));
+        if (!p || !accepts(*p, mask, triggers)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        found = p;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+    struct Found {
+        float fraction;
+        ColliderProxy* proxy;
+        btVector3 normal;
+    };
+    std::uint32_t mask;
+    bool triggers;
+    std::vector<Found> found;
+
+    AllRays(std::uint32_t m, bool t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return layerMatches(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderProxy* p = resolve(r.m_collisionObject, childOf(r.m_localShapeInfo));
+        if (!p || !accepts(*p, mask, triggers)) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        found.push_back({r.m_hitFraction, p,
+                         normalInWorldSpace
+                             ? r.m_hitNormalLocal
+                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal});
+        return m_closestHitFraction;
+    }
+};
+
+// Capsule sweeps: the first blocking surface that the motion runs into.
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+    std::uint32_t mask;
+    const btCollisionObject* ignore;
+    btVector3 direction;
+    ColliderProxy* found = nullptr;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+
+    ClosestSweep(std::uint32_t m, const btCollisionObject* i, btVector3 d)
+        : mask(m), ignore(i), direction(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != ignore && layerMatches(proxy, mask, false);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface the motion leaves or grazes does not block it.
+        if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
+        ColliderProxy* p = resolve(r.m_hitCollisionObject, childOf(r.m_localShapeInfo));
+        if (!p || !accepts(*p, mask, false)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        found = p;
+        normal = n;
+        point = r.m_hitPointLocal;
+        return r.m_hitFraction;
+    }
+};
+
+// The deepest overlap of a probe object with blocking colliders.
+struct DeepestContact : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    const btCollisionObject* ignore;
+    std::uint32_t mask;
+    float depth = 0;
+    btVector3 push{0, 0, 0};
+
+    DeepestContact(const btCollisionObject* p, const btCollisionObject* i, std::uint32_t m)
+        : probe(p), ignore(i), mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != ignore && proxy->m_clientObject != probe &&
+               layerMatches(proxy, mask, false);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        const bool probeIsA = a->getCollisionObject() == probe;
+        ColliderProxy* other =
+            probeIsA ? resolve(b->getCollisionObject(), indexB) : resolve(a->getCollisionObject(), indexA);
+        if (!other || !accepts(*other, mask, false)) return 0;
+        const float d = -cp.getDistance();
+        if (d > depth) {
+            depth = d;
+            // The normal points from B to A.
+            push = (probeIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * d;
+        }
+        return 0;
+    }
+};
+
+// Every collider overlapping a trigger, except triggers.
+struct TriggerContacts : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* trigger;
+    std::uint32_t mask;
+    std::vector<ColliderProxy*> found;
+
+    TriggerContacts(const btCollisionObject* t, std::uint32_t m) : trigger(t), mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != trigger && layerMatches(proxy, mask, false);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        const bool triggerIsA = a->getCollisionObject() == trigger;
+        ColliderProxy* other =
+            triggerIsA ? resolve(b->getCollisionObject(), indexB) : resolve(a->getCollisionObject(), indexA);
+        if (other && !other->trigger && std::find(found.begin(), found.end(), other) == found.end())
+            found.push_back(other);
+        return 0;
+    }
+};
+
+// The trigger hooks of enabled listeners on an object.
+void notify(SceneObject* o, Collider& other, int kind) {
+    if (!o || !o->activeInHierarchy()) return;
+    const auto& list = o->components();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].get();
+        auto* listener = dynamic_cast<TriggerListener*>(c);
+        if (!listener || !c->isActiveAndEnabled()) continue;
+        if (kind == 0)
+            listener->onTriggerEnter(other);
+        else if (kind == 1)
+            listener->onTriggerStay(other);
+        else
+            listener->onTriggerExit(other);
+        if (!other.alive()) return;
+    }
+}
+
+bool normalisedRay(Vec3 direction, float maxDistance, Vec3& unit, float& length) {
+    const float n = glm::length(direction);
+    if (!(n > 1e-12f) || !std::isfinite(n) || !(maxDistance > 0)) return false;
+    unit = direction / n;
+    length = std::min(maxDistance, 1e6f); // beyond this Bullet's single precision gives up
+    return true;
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    std::fill(std::begin(layerMasks_), std::end(layerMasks_), allLayers);
+    impl_->dynamics.setGravity(toBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& b : impl_->bodies) {
+        if (b->inWorld) impl_->dynamics.removeRigidBody(b->rigid.get());
+        b->body->physics_ = nullptr;
+        b->body->proxy_ = nullptr;
+    }
+    for (auto& c : impl_->colliders) {
+        if (c->object) impl_->dynamics.removeCollisionObject(c->object.get());
+        c->collider->physics_ = nullptr;
+        c->collider->proxy_ = nullptr;
+    }
+}
+
+static const bool physicsRegistered =
+    World::registerSystem(typeid(PhysicsWorld), [] { return std::make_unique<PhysicsWorld>(); });
+
+// ---- registration ----
+
+void PhysicsWorld::add(Collider& collider) {
+    if (collider.physics_) return;
+    world_ = &collider.world();
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = &collider;
+    p->index = impl_->colliders.size();
+    collider.physics_ = this;
+    collider.proxy_ = p.get();
+    impl_->colliders.push_back(std::move(p));
+    topologyDirty_ = true;
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    ColliderProxy* p = collider.proxy_;
+    if (!p || collider.physics_ != this) return;
+    if (BodyProxy* owner = p->owner) {
+        leaveBody(*p);
+        rebuildCompound(*owner); // the compound must let go of the shape before it is freed
+    }
+    dropStandalone(*p);
+    auto& list = impl_->colliders;
+    const std::size_t i = p->index;
+    std::swap(list[i], list.back());
+    list[i]->index = i;
+    list.pop_back();
+    collider.physics_ = nullptr;
+    collider.proxy_ = nullptr;
+}
+
+void PhysicsWorld::add(RigidBody& body) {
+    if (body.physics_) return;
+    world_ = &body.world();
+    auto b = std::make_unique<BodyProxy>();
+    b->body = &body;
+    b->index = impl_->bodies.size();
+    b->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound.get());
+    b->rigid = std::make_unique<btRigidBody>(info);
+    b->rigid->setUserIndex(bodyKind);
+    b->rigid->setUserPointer(b.get());
+    b->rigid->setFlags(0); // no gyroscopic terms: they would turn frozen axes
+    b->rigid->setDamping(0, 0.05f);
+    b->velocityWritten = body.velocity;
+    body.physics_ = this;
+    body.proxy_ = b.get();
+    impl_->bodies.push_back(std::move(b));
+    topologyDirty_ = true;
+}
+
+void PhysicsWorld::remove(RigidBody& body) {
+    BodyProxy* b = body.proxy_;
+    if (!b || body.physics_ != this) return;
+    for (ColliderProxy* m : b->members) {
+        m->owner = nullptr;
+        m->child = -1;
+    }
+    for (auto& c : impl_->colliders)
+        if (c->nearBody == b) c->nearBody = nullptr;
+    if (b->inWorld) impl_->dynamics.removeRigidBody(b->rigid.get());
+    auto& list = impl_->bodies;
+    const std::size_t i = b->index;
+    std::swap(list[i], list.back());
+    list[i]->index = i;
+    list.pop_back();
+    body.physics_ = nullptr;
+    body.proxy_ = nullptr;
+    topologyDirty_ = true;
+}
+
+// ---- settings ----
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    gravity_ = g;
+    impl_->dynamics.setGravity(toBt(g));
+    for (auto& b : impl_->bodies)
+        applySettings(*b, true);
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= Collider::layerCount || b < 0 || b >= Collider::layerCount) {
+        Log::line("PhysicsWorld: layer pair " + std::to_string(a) + ", " + std::to_string(b) +
+                  " is outside 0..31");
+        return;
+    }
+    if (collide) {
+        layerMasks_[a] |= layerBit(b);
+        layerMasks_[b] |= layerBit(a);
+    } else {
+        layerMasks_[a] &= ~layerBit(b);
+        layerMasks_[b] &= ~layerBit(a);
+    }
+    topologyDirty_ = true;
+    for (auto& body : impl_->bodies)
+        body->needsRebuild = true;
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return collisionMask(a) & layerBit(b < 0 || b > 31 ? 0 : b);
+}
+
+std::uint32_t PhysicsWorld::collisionMask(int layer) const {
+    return layer >= 0 && layer < Collider::layerCount ? layerMasks_[layer] : layerMasks_[0];
+}
+
+// ---- topology: which collider belongs to which body ----
+
+void PhysicsWorld::reassign() {
+    for (auto& up : impl_->colliders) {
+        ColliderProxy& p = *up;
+        Collider& c = *p.collider;
+        SceneObject& o = *c.object();
+        RigidBody* rb = o.getInParent<RigidBody>();
+        p.rigidBody = rb;
+        p.bodyObject = rb ? rb->object() : &o;
+        p.parentSeen = o.parent();
+        p.nearBody = rb && rb->physics_ == this ? rb->proxy_ : nullptr;
+        p.trigger = c.isTrigger;
+        p.layer = c.layerIndex();
+        p.movable = rb || c.isCharacter();
+        BodyProxy* want = !p.trigger && !c.isCharacter() ? p.nearBody : nullptr;
+        if (want != p.owner) {
+            if (p.owner) leaveBody(p);
+            p.owner = want;
+            if (want) {
+                dropStandalone(p);
+                want->members.push_back(&p);
+                want->needsRebuild = true;
+            }
+        }
+        if (!p.owner) {
+            // Standalone objects are rebuilt so that their flags and filters are fresh.
+            dropStandalone(p);
+            makeStandalone(p);
+        }
+        p.placedValid = false;
+    }
+    for (auto& b : impl_->bodies)
+        if (b->needsRebuild) rebuildCompound(*b);
+    topologyDirty_ = false;
+}
+
+void PhysicsWorld::leaveBody(ColliderProxy& p) {
+    BodyProxy* owner = p.owner;
+    if (!owner) return;
+    owner->members.erase(std::find(owner->members.begin(), owner->members.end(), &p));
+    owner->needsRebuild = true;
+    p.owner = nullptr;
+    p.child = -1;
+}
+
+bool PhysicsWorld::reshape(ColliderProxy& p, Vec3 scale) {
+    const Collider::ShapeKey key = p.collider->shapeKey();
+    if (p.shape && key == p.key && scale == p.shapeScale) return false;
+    if (p.shape) impl_->retired.push_back(std::move(p.shape));
+    p.shape = p.collider->makeShape(scale);
+    p.key = key;
+    p.shapeScale = scale;
+    return true;
+}
+
+void PhysicsWorld::makeStandalone(ColliderProxy& p) {
+    reshape(p, worldScale(*p.collider->object()));
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(p.shape.get());
+    object->setUserIndex(colliderKind);
+    object->setUserPointer(&p);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    // Static objects sleep: Bullet then skips static pairs, and we move them by hand.
+    object->setActivationState(ISLAND_SLEEPING);
+    // Triggers make no pairs in the step; their overlaps are queried.
+    const int mask = p.trigger ? 0 : static_cast<int>(collisionMask(p.layer));
+    impl_->dynamics.addCollisionObject(object.get(), static_cast<int>(layerBit(p.layer)), mask);
+    p.object = std::move(object);
+    p.placedValid = false;
+}
+
+void PhysicsWorld::dropStandalone(ColliderProxy& p) {
+    if (!p.object) return;
+    impl_->dynamics.removeCollisionObject(p.object.get());
+    p.object.reset();
+}
+
+namespace {
+
+// A compound child's pose in its body's frame, and its scale.
+void childPose(const ColliderProxy& p, const SceneObject& bodyObject, Placement& rel, btTransform& pose,
+               Vec3& scale) {
+    const Collider& c = *p.collider;
+    rel = placementOf(*c.object(), &bodyObject);
+    const Vec3 bodyScale = worldScale(bodyObject);
+    scale = bodyScale * rel.scale;
+    pose = toBt(bodyScale * (rel.position + rel.rotation * (rel.scale * c.center)), rel.rotation);
+}
+
+} // namespace
+
+void PhysicsWorld::rebuildCompound(BodyProxy& b) {
+    if (b.inWorld) impl_->dynamics.removeRigidBody(b.rigid.get());
+    b.inWorld = false;
+    const SceneObject& bodyObject = *b.body->object();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size()));
+    for (std::size_t i = 0; i < b.members.size(); ++i) {
+        ColliderProxy& m = *b.members[i];
+        Placement rel;
+        btTransform pose;
+        Vec3 scale;
+        childPose(m, bodyObject, rel, pose, scale);
+        reshape(m, scale);
+        compound->addChildShape(pose, m.shape.get());
+        m.child = static_cast<int>(i);
+        m.placed = rel;
+        m.placedCenter = m.collider->center;
+        m.placedValid = true;
+    }
+    b.rigid->setCollisionShape(compound.get());
+    b.compound = std::move(compound);
+    b.needsRebuild = false;
+    b.aabbDirty = false;
+    b.lastValid = false;
+    teleportIfMoved(b);
+    applySettings(b, true);
+    addBody(b);
+}
+
+void PhysicsWorld::addBody(BodyProxy& b) {
+    // The body collides as the union of its colliders' layers.
+    std::uint32_t group = 0, mask = 0;
+    for (const ColliderProxy* m : b.members) {
+        group |= layerBit(m->layer);
+        mask |= collisionMask(m->layer);
+    }
+    impl_->dynamics.addRigidBody(b.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
+    b.inWorld = true;
+}
+
+void PhysicsWorld::applySettings(BodyProxy& b, bool force) {
+    RigidBody& body = *b.body;
+    const float mass = body.mass > 0 ? body.mass : 1.0f;
+    const bool freeze[6] = {body.freezePositionX, body.freezePositionY, body.freezePositionZ,
+                            body.freezeRotationX, body.freezeRotationY, body.freezeRotationZ};
+    const bool changed = force || mass != b.mass || body.useGravity != b.gravity ||
+                         body.isKinematic != b.kinematic ||
+                         !std::equal(std::begin(freeze), std::end(freeze), std::begin(b.freeze));
+    btRigidBody& rigid = *b.rigid;
+    if (changed) {
+        const bool readd = b.inWorld && body.isKinematic != b.kinematic;
+        if (readd) impl_->dynamics.removeRigidBody(&rigid);
+        b.mass = mass;
+        b.gravity = body.useGravity;
+        b.kinematic = body.isKinematic;
+        std::copy(std::begin(freeze), std::end(freeze), std::begin(b.freeze));
+        if (body.isKinematic) {
+            rigid.setMassProps(0, btVector3(0, 0, 0));
+            rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rigid.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+            rigid.setMassProps(mass, inertia);
+            rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            rigid.forceActivationState(ACTIVE_TAG);
+        }
+        const bool falls = body.useGravity && !body.isKinematic;
+        rigid.setFlags(falls ? 0 : BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(falls ? toBt(gravity_) : btVector3(0, 0, 0));
+        const btVector3 linear(freeze[0] ? 0 : 1, freeze[1] ? 0 : 1, freeze[2] ? 0 : 1);
+        const btVector3 angular(freeze[3] ? 0 : 1, freeze[4] ? 0 : 1, freeze[5] ? 0 : 1);
+        rigid.setLinearFactor(linear);
+        rigid.setAngularFactor(angular);
+        // A newly frozen axis stops at once rather than coasting on its old velocity.
+        rigid.setLinearVelocity(rigid.getLinearVelocity() * linear);
+        rigid.setAngularVelocity(rigid.getAngularVelocity() * angular);
+        rigid.updateInertiaTensor();
+        if (readd) addBody(b);
+    }
+    if (body.velocity != b.velocityWritten) {
+        const btVector3 v = toBt(body.velocity) * rigid.getLinearFactor();
+        rigid.setLinearVelocity(v);
+        rigid.activate(true);
+        b.velocityWritten = body.velocity;
+    }
+}
+
+// ---- poses ----
+
+void PhysicsWorld::teleportIfMoved(BodyProxy& b) {
+    const Placement now = placementOf(*b.body->object());
+    if (b.lastValid && now.position == b.last.position && now.rotation == b.last.rotation) return;
+    const btTransform pose = toBt(now.position, now.rotation);
+    b.rigid->setWorldTransform(pose);
+    // Kinematic bodies keep their previous pose there, so the step knows how fast they moved.
+    if (!b.body->isKinematic) {
+        b.rigid->setInterpolationWorldTransform(pose);
+        b.rigid->activate(true);
+    }
+    b.last = now;
+    b.lastValid = true;
+    b.aabbDirty = true;
+}
+
+void PhysicsWorld::place(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    if (BodyProxy* owner = p.owner) {
+        const SceneObject& bodyObject = *owner->body->object();
+        Placement rel;
+        btTransform pose;
+        Vec3 scale;
+        childPose(p, bodyObject, rel, pose, scale);
+        if (reshape(p, scale)) owner->needsRebuild = true;
+        if (owner->needsRebuild || (p.placedValid && rel == p.placed && c.center == p.placedCenter)) return;
+        owner->compound->updateChildTransform(p.child, pose, false);
+        p.placed = rel;
+        p.placedCenter = c.center;
+        p.placedValid = true;
+        owner->aabbDirty = true;
+        return;
+    }
+    if (!p.object) return;
+    const Placement now = placementOf(*c.object());
+    const bool reshaped = reshape(p, now.scale);
+    if (reshaped) p.object->setCollisionShape(p.shape.get());
+    if (!reshaped && p.placedValid && now == p.placed && c.center == p.placedCenter) return;
+    const Vec3 origin = now.position + now.rotation * (now.scale * c.center);
+    p.object->setWorldTransform(toBt(origin, c.isCharacter() ? Quat(1, 0, 0, 0) : now.rotation));
+    impl_->dynamics.updateSingleAabb(p.object.get());
+    p.placed = now;
+    p.placedCenter = c.center;
+    p.placedValid = true;
+}
+
+void PhysicsWorld::placeNow(Collider& collider) {
+    if (collider.physics_ != this || !collider.proxy_) return;
+    prepare();
+    place(*collider.proxy_);
+}
+
+void PhysicsWorld::syncTransforms() {
+    for (auto& p : impl_->colliders) {
+        const Collider& c = *p->collider;
+        if (c.object()->parent() != p->parentSeen || c.isTrigger != p->trigger || c.layerIndex() != p->layer)
+            topologyDirty_ = true;
+    }
+    if (topologyDirty_) reassign();
+    for (auto& b : impl_->bodies) {
+        applySettings(*b, false);
+        teleportIfMoved(*b);
+    }
+    for (auto& p : impl_->colliders)
+        place(*p);
+    for (auto& b : impl_->bodies) {
+        if (b->needsRebuild) {
+            rebuildCompound(*b);
+        } else if (b->aabbDirty) {
+            b->compound->recalculateLocalAabb();
+            impl_->dynamics.updateSingleAabb(b->rigid.get());
+            b->aabbDirty = false;
+        }
+    }
+    impl_->retired.clear();
+    if (world_) syncedFrame_ = world_->frame();
+}
+
+void PhysicsWorld::prepare() {
+    if (!world_) return;
+    if (topologyDirty_ || syncedFrame_ != world_->frame()) syncTransforms();
+}
+
+// ---- the step ----
+
+void PhysicsWorld::step(World& world) {
+    world_ = &world;
+    syncTransforms();
+    simulate(world.deltaTime());
+    writeBack();
+    reportTriggers();
+}
+
+void PhysicsWorld::sceneUnloaded(World&) {
+    impl_->overlaps.clear();
+}
+
+void PhysicsWorld::simulate(float deltaTime) {
+    if (!(deltaTime > 0)) return;
+    const bool anyDynamic = std::any_of(impl_->bodies.begin(), impl_->bodies.end(),
+                                        [](auto& b) { return !b->body->isKinematic; });
+    if (!anyDynamic) return;
+    // Long frames are cut into steps of at most 1/60 s so that fast bodies do not tunnel.
+    const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime * 60.0f - 1e-3f)), 1, 8);
+    for (int i = 0; i < steps; ++i)
+        impl_->dynamics.stepSimulation(deltaTime / static_cast<float>(steps), 0);
+}
+
+void PhysicsWorld::writeBack() {
+    bool anyMoved = false;
+    for (auto& up : impl_->bodies) {
+        BodyProxy& b = *up;
+        b.moved = false;
+        RigidBody& body = *b.body;
+        if (body.isKinematic || !b.inWorld) continue;
+        btRigidBody& rigid = *b.rigid;
+        const Vec3 v = fromBt(rigid.getLinearVelocity());
+        body.velocity = v;
+        b.velocityWritten = v;
+        if (!rigid.isActive()) continue;
+        const btTransform& t = rigid.getWorldTransform();
+        Vec3 position = fromBt(t.getOrigin());
+        Quat rotation = fromBt(t.getRotation());
+        // Frozen axes keep their values exactly.
+        for (int axis = 0; axis < 3; ++axis)
+            if (b.freeze[axis]) position[axis] = b.last.position[axis];
+        if (b.freeze[3] && b.freeze[4] && b.freeze[5]) rotation = b.last.rotation;
+        if (position == b.last.position && rotation == b.last.rotation) continue;
+        SceneObject& o = *body.object();
+        o.setRotation(rotation);
+        o.setPosition(position);
+        b.last = placementOf(o);
+        rigid.setWorldTransform(toBt(b.last.position, b.last.rotation));
+        impl_->dynamics.updateSingleAabb(&rigid);
+        b.moved = true;
+        anyMoved = true;
+    }
+    if (!anyMoved) return;
+    // Standalone colliders riding on moved bodies (their triggers) follow now.
+    for (auto& p : impl_->colliders)
+        if (p->object && p->nearBody && p->nearBody->moved) place(*p);
+}
+
+void PhysicsWorld::reportTriggers() {
+    std::vector<Impl::Overlap> now;
+    for (auto& up : impl_->colliders) {
+        ColliderProxy& t = *up;
+        if (!t.trigger || !t.object) continue;
+        TriggerContacts contacts(t.object.get(), collisionMask(t.layer));
+        impl_->dynamics.contactTest(t.object.get(), contacts);
+        for (ColliderProxy* other : contacts.found)
+            if (t.movable || other->movable) now.push_back({t.collider, other->collider});
+    }
+    std::vector<Impl::Overlap> before;
+    for (const auto& o : impl_->overlaps)
+        if (o.trigger && o.other) before.push_back(o);
+    impl_->overlaps = now;
+
+    struct Event {
+        Impl::Overlap pair;
+        int kind; // 0 enter, 1 stay, 2 exit
+    };
+    std::vector<Event> events;
+    for (const auto& o : before)
+        if (std::find(now.begin(), now.end(), o) == now.end()) events.push_back({o, 2});
+    for (const auto& o : now)
+        events.push_back({o, std::find(before.begin(), before.end(), o) == before.end() ? 0 : 1});
+
+    // Listeners may deactivate or destroy things: every call checks that both sides still exist.
+    for (const Event& e : events) {
+        Collider* trigger = e.pair.trigger.get();
+        Collider* other = e.pair.other.get();
+        if (!trigger || !other) continue;
+        SceneObject* triggerSide[2] = {trigger->object(), trigger->bodyObject()};
+        SceneObject* otherSide[2] = {other->object(), other->bodyObject()};
+        for (int i = 0; i < 2; ++i) {
+            if (i == 1 && triggerSide[1] == triggerSide[0]) break;
+            if (e.pair.trigger && e.pair.other) notify(triggerSide[i], *other, e.kind);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (i == 1 && otherSide[1] == otherSide[0]) break;
+            if (e.pair.trigger && e.pair.other) notify(otherSide[i], *trigger, e.kind);
+        }
+    }
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           std::uint32_t layerMask, bool hitTriggers) {
+    Vec3 unit;
+    float length;
+    if (!normalisedRay(direction, maxDistance, unit, length)) return false;
+    prepare();
+    const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
+    ClosestRay cb(layerMask, hitTriggers);
+    impl_->dynamics.rayTest(from, to, cb);
+    if (!cb.found) return false;
+    const float f = cb.m_closestHitFraction;
+    fill(*cb.found, origin + unit * (length * f), fromBt(cb.normal), length * f, hit);
+    return true;
+}
+
+bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, std::uint32_t layerMask,
+                           bool hitTriggers) {
+    return raycast(ray.origin, ray.direction, maxDistance, hit, layerMask, hitTriggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 std::uint32_t layerMask, bool hitTriggers) {
+    std::vector<RaycastHit> hits;
+    Vec3 unit;
+    float length;
+    if (!normalisedRay(direction, maxDistance, unit, length)) return hits;
+    prepare();
+    AllRays cb(layerMask, hitTriggers);
+    impl_->dynamics.rayTest(toBt(origin), toBt(origin + unit * length), cb);
+    std::stable_sort(cb.found.begin(), cb.found.end(),
+                     [](auto& a, auto& b) { return a.fraction < b.fraction; });
+    for (const auto& f : cb.found) {
+        RaycastHit h;
+        fill(*f.proxy, origin + unit * (length * f.fraction), fromBt(f.normal), length * f.fraction, h);
+        hits.push_back(std::move(h));
+    }
+    return hits;
+}
+
+namespace {
+
+btCapsuleShape uprightCapsule(float radius, float height) {
+    const float r = std::max(1e-3f, radius);
+    return btCapsuleShape(r, std::max(0.0f, height - 2.0f * r));
+}
+
+} // namespace
+
+bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
+                               RaycastHit& hit, std::uint32_t layerMask, const Collider* ignore) {
+    Vec3 unit;
+    float length;
+    if (!normalisedRay(direction, maxDistance, unit, length)) return false;
+    prepare();
+    btCapsuleShape shape = uprightCapsule(radius, height);
+    const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
+    ClosestSweep cb(layerMask, skip, toBt(unit));
+    const btTransform from = toBt(center, Quat(1, 0, 0, 0)),
+                      to = toBt(center + unit * length, Quat(1, 0, 0, 0));
+    impl_->dynamics.convexSweepTest(&shape, from, to, cb, 0);
+    if (!cb.found) return false;
+    const float f = cb.m_closestHitFraction;
+    fill(*cb.found, fromBt(cb.point), fromBt(cb.normal), length * f, hit);
+    return true;
+}
+
+Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::uint32_t layerMask,
+                                  const Collider* ignore) {
+    prepare();
+    btCapsuleShape shape = uprightCapsule(radius, height);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
+    Vec3 total(0.0f);
+    // One deepest contact at a time: several contacts with the same surface must not add up.
+    for (int i = 0; i < 4; ++i) {
+        probe.setWorldTransform(toBt(center + total, Quat(1, 0, 0, 0)));
+        DeepestContact cb(&probe, skip, layerMask);
+        impl_->dynamics.contactTest(&probe, cb);
+        if (cb.depth <= 1e-5f) break;
+        total += fromBt(cb.push);
+    }
+    return total;
+}
+
+} // namespace dh
