@@ -8,3 +8,16 @@ add_executable(prefs_writer platform/PrefsWriter.cpp)
 dinohunt_link(prefs_writer)
 add_dependencies(platform_tests prefs_writer)
 target_compile_definitions(platform_tests PRIVATE PREFS_WRITER="$<TARGET_FILE:prefs_writer>")
+include(platform/kits/tests.cmake)
+
+dinohunt_test(dh_runtime_tests
+  platform/RuntimeFixtures.cpp
+  platform/LifecycleTest.cpp
+  platform/InvokeTest.cpp
+  platform/RoutineTest.cpp
+  platform/RegistryTest.cpp
+  platform/SceneLoaderTest.cpp
+  platform/InputTest.cpp
+  platform/MathTest.cpp
+)
+include(platform/physics/tests.cmake)
