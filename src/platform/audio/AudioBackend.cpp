@@ -1,0 +1,22 @@
+#include "platform/audio/AudioBackend.h"
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
+
+namespace dh {
+
+std::unique_ptr<AudioBackend> AudioBackend::create(std::string_view name) {
+    if (name == "sdl") {
+        std::string error;
+        if (auto sdl = SdlAudioBackend::open(&error)) return sdl;
+        Log::line("audio: no sound device (" + error + "), playing silently");
+    } else if (name != "null") {
+        Log::line("audio: unknown backend '" + std::string(name) + "', playing silently");
+    }
+    return std::make_unique<NullAudioBackend>();
+}
+
+} // namespace dh

@@ -1,0 +1,80 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/World.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiRect.h"
+
+namespace dh {
+
+class Button;
+class Canvas;
+class DragScroll;
+class Image;
+class TextLabel;
+
+// Lays out the world's canvases for the screen size each frame (in the systems phase) and turns
+// touches into presses: a touch that began this frame presses the topmost pressable button or
+// drag-scroll under it (an image with blocksTouches stops the search), and its moves drag that
+// drag-scroll until it lifts. The renderer draws elements() after calling layout().
+class UiSystem : public WorldSystem {
+public:
+    // One visible widget, in drawing order (back to front). Pointers hold until objects change:
+    // read them in the frame they were laid out.
+    struct Element {
+        SceneObject* object = nullptr;
+        UiRect rect;
+        float scale = 1; // pixels per reference pixel (font sizes, corner radii)
+        const Canvas* canvas = nullptr;
+        bool worldSpace = false;          // rect is in the canvas's plane: see UiLayout::toWorld
+        const Image* image = nullptr;     // enabled ones only
+        const TextLabel* label = nullptr; // enabled ones only
+        Button* button = nullptr;
+        DragScroll* drag = nullptr;
+    };
+
+    // The screen in pixels; 1280 x 720 until the window (or a shot) says otherwise.
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 pixels);
+
+    // Lays out every visible widget now and returns them in drawing order.
+    const std::vector<Element>& layout(World& world);
+    const std::vector<Element>& elements() const { return elements_; }
+    // The screen rectangle of one object under a screen canvas, for this system's screen size.
+    std::optional<UiRect> screenRect(const SceneObject& object) const;
+
+    // The object a touch at this point would press, from the last layout; null for none.
+    SceneObject* hitTest(Vec2 point) const;
+    // Lays out and presses what lies under the point, as a touch would; false when nothing did.
+    bool pressAt(World& world, Vec2 point);
+    // A wheel over the point: scrolls the topmost drag-scroll under it.
+    bool scrollAt(World& world, Vec2 point, float amount);
+
+    // Canvases join when they are created.
+    void addCanvas(Canvas& canvas);
+
+    void step(World& world) override;
+    void sceneUnloaded(World& world) override;
+    // After animation, so that a button's pulse is where it is drawn and touched.
+    int order() const override { return 40; }
+
+private:
+    struct Held {
+        int touch;
+        Ref<DragScroll> drag;
+        Vec2 last;
+    };
+    void walk(SceneObject& object, const UiLayout::Node& node);
+    const Element* topmost(Vec2 point, bool dragOnly) const;
+    bool press(World& world, Vec2 point, int touch);
+
+    Vec2 screen_{1280.0f, 720.0f};
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Element> elements_;
+    std::vector<Held> held_;
+};
+
+} // namespace dh
