@@ -1,4 +1,5 @@
 dinohunt_test(dh_kits_tests
+  platform/kits/CreatureTemplatesTest.cpp
   platform/kits/KitGunTest.cpp
   platform/kits/LadderTriggerTest.cpp
   platform/kits/LookTest.cpp

@@ -13,15 +13,20 @@ class Mesh;
 // the part's own space. The species' template (assets/templates/Dinos/<name>.json) holds the part
 // objects, their places, zone colliders and animator; DinoBuilder hangs these meshes on them.
 struct CreatureSpecies {
-    enum class Shape { Box, Limb, Sphere, Cone, Plate };
+    // The physics layer of every dinosaur collider (the ground is on layer 0). Dinosaurs do not
+    // collide with one another: their behaviours set their positions, and contacts between two
+    // such bodies would only leave them drifting.
+    static constexpr int layer = 8;
+
+    enum class Shape { Box, Limb, Sphere, Plate };
     enum class Paint { Skin, Belly, Dark, Horn, Eye, Brain, Heart, Lung };
 
     struct Part {
         std::string path; // below the species' root, e.g. "Body/Neck/Head"
         Shape shape = Shape::Box;
-        Vec3 a{0.0f};            // Box, Sphere, Plate: centre; Limb, Cone: base
-        Vec3 b{1.0f};            // Box, Plate: size; Sphere: radii; Limb, Cone: tip
-        float radiusFrom = 0.2f; // Limb, Cone
+        Vec3 a{0.0f};            // Box, Sphere, Plate: centre; Limb: base
+        Vec3 b{1.0f};            // Box, Plate: size; Sphere: radii; Limb: tip (a horn has radiusTo 0)
+        float radiusFrom = 0.2f; // Limb
         float radiusTo = 0.1f;   // Limb
         Paint paint = Paint::Skin;
         // Skin parts take the body part's material (the X-ray look covers the whole animal).

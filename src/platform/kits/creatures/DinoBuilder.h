@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
@@ -11,7 +12,8 @@ class MeshRenderer;
 // Builds a dinosaur's low-poly body when its object is created: for every part of its species
 // (CreatureSpecies) it gives the part object a mesh renderer with that part's mesh, painted from
 // `colour`. Then, every frame, the skin parts take the body part's material, so a material change
-// on the body (the X-ray look) covers the whole animal. A template naming an unknown species, or
+// on the body (the X-ray look) covers the whole animal. It also tells the physics that dinosaurs
+// (CreatureSpecies::layer) pass through one another. A template naming an unknown species, or
 // missing one of the species' part objects, is refused at load.
 class DinoBuilder : public Behaviour {
 public:
@@ -29,6 +31,8 @@ public:
 
 private:
     bool built_ = false;
+    Ref<MeshRenderer> body_;
+    std::vector<Ref<MeshRenderer>> skin_;
 };
 
 } // namespace dh

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/World.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/kits/controls/TouchControls.h"
 #include "platform/kits/weapons/GunShotListener.h"
 #include "platform/render/Camera.h"
@@ -121,9 +123,16 @@ std::string KitGun::validate() const {
     return {};
 }
 
-void KitGun::playClip(const std::string&) {}
+void KitGun::playClip(const std::string& clip) {
+    if (clip.empty()) return;
+    if (AudioSource* source = object()->get<AudioSource>()) source->playOneShot(clip);
+}
 
-void KitGun::playState(const std::string&) {}
+void KitGun::playState(const std::string& state) {
+    // The animator may sit on the gun's model below the gun object.
+    Animator* animator = object()->getInChildren<Animator>();
+    if (animator && animator->hasState(state)) animator->play(state);
+}
 
 DH_REGISTER(KitGun) {
     t.field("fireRate", &KitGun::fireRate)

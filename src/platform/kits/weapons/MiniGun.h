@@ -11,7 +11,7 @@ public:
 
     float spinUpTime = 0.3f;   // game seconds from the first request to the first shot
     float spinDownTime = 0.6f; // game seconds without a request until the barrels stop
-    std::string spinClip = "spin";
+    std::string spinClip;      // empty: no sound
 
     bool spinning() const;
 

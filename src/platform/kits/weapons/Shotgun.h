@@ -9,7 +9,7 @@ public:
     Shotgun();
 
     float pumpDelay = 0.35f; // seconds from the shot to the pump
-    std::string pumpClip = "pump";
+    std::string pumpClip;    // empty: no sound
 
     // The pump after a shot; run by invokeLater.
     void pump();
