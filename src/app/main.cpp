@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Play.h"
+#include "app/Shot.h"
 #include "app/Sim.h"
 #include "app/SimOptions.h"
 
@@ -33,9 +35,6 @@ int main(int argc, char** argv) {
         }
         return dh::runSim(options);
     }
-    // Until the window lands, the game runs headless on the start scene and says what it did.
-    dh::SimOptions options;
-    options.seconds = 3;
-    options.log = true;
-    return dh::runSim(options);
+    if (!args.empty() && args[0] == "shot") return dh::runShot(argc, argv);
+    return dh::runPlay(argc, argv);
 }

@@ -305,14 +305,8 @@ Mesh Mesh::grid(Vec2 size, int cellsX, int cellsZ, const HeightFn& height, const
     for (int j = 0; j < cellsZ; ++j)
         for (int i = 0; i < cellsX; ++i) {
             const Vec3 a = corner(i, j + 1), b = corner(i + 1, j + 1), c = corner(i + 1, j), d = corner(i, j);
-            // Alternate the diagonal so the relief does not show a uniform grain.
-            if ((i + j) % 2 == 0) {
-                face(a, b, c);
-                face(a, c, d);
-            } else {
-                face(a, b, d);
-                face(b, c, d);
-            }
+            face(a, b, d);
+            face(b, c, d);
         }
     return m;
 }

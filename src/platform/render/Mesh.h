@@ -62,8 +62,9 @@ public:
 
     using HeightFn = std::function<float(float x, float z)>;
     using ColourFn = std::function<Colour(Vec3 centre, Vec3 normal)>;
-    // A grid in the XZ plane, centred, `cells` squares along each side, lifted by `height` and
-    // coloured per face by `colour` (given the face centre and normal).
+    // A grid in the XZ plane, centred, `cells` squares along each side, lifted by `height` at the
+    // corners and coloured per face by `colour` (given the face centre and normal). Each cell splits
+    // along its low-x low-z to high-x high-z diagonal, as the ground collider's grid does.
     static Mesh grid(Vec2 size, int cellsX, int cellsZ, const HeightFn& height, const ColourFn& colour);
 };
 

@@ -2,12 +2,18 @@
 list(APPEND PLATFORM_SOURCES
   platform/render/Camera.cpp
   platform/render/Environment.cpp
+  platform/render/GlFramebuffer.cpp
+  platform/render/GlRenderer.cpp
   platform/render/Gui.cpp
+  platform/render/Landscape.cpp
   platform/render/Light.cpp
   platform/render/LineRenderer.cpp
   platform/render/Material.cpp
   platform/render/Mesh.cpp
   platform/render/MeshRenderer.cpp
+  platform/render/NullRenderer.cpp
   platform/render/ParticleEmitter.cpp
+  platform/render/RenderScene.cpp
+  platform/render/TextRaster.cpp
   platform/render/Texture.cpp
 )

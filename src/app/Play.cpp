@@ -1,0 +1,104 @@
+#include "app/Play.h"
+
+#include <SDL.h>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Sim.h"
+#include "core/PrefsKeys.h"
+#include "core/SceneNames.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/World.h"
+#include "platform/window/Window.h"
+
+namespace dh {
+
+namespace {
+
+int fail(int status, const std::string& msg) {
+    std::fprintf(stderr, "dinohunt: %s\n", msg.c_str());
+    return status;
+}
+
+bool number(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && !text.empty();
+}
+
+} // namespace
+
+int runPlay(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::optional<int> level, gun, fps;
+    std::string scene;
+    SimOptions store;
+    int width = 1280, height = 720;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const std::string v = hasValue ? args[i + 1] : std::string();
+        int n = 0;
+        if (a == "--level") {
+            if (!hasValue || !number(v, n) || n < 1 || n > 20)
+                return fail(2, "--level needs a level 1 to 20");
+            level = n;
+        } else if (a == "--gun") {
+            if (!hasValue || !number(v, n) || n < 1 || n > 14) return fail(2, "--gun needs a gun 1 to 14");
+            gun = n;
+        } else if (a == "--scene") {
+            if (!hasValue || v.empty()) return fail(2, "--scene needs a scene name");
+            scene = v;
+        } else if (a == "--prefs") {
+            if (!hasValue || v.empty()) return fail(2, "--prefs needs a file path");
+            store.prefsPath = v;
+        } else if (a == "--fps") {
+            if (!hasValue || !number(v, n) || n < 0 || n > 1000)
+                return fail(2, "--fps needs frames per second (0: no cap)");
+            fps = n;
+        } else if (a == "--size") {
+            const auto x = v.find('x');
+            if (!hasValue || x == std::string::npos || !number(v.substr(0, x), width) ||
+                !number(v.substr(x + 1), height) || width < 64 || height < 64 || width > 16384 ||
+                height > 16384)
+                return fail(2, "--size needs WxH, e.g. 1280x720");
+        } else {
+            return fail(2, "unknown option '" + a + "' (see dinohunt --help)");
+        }
+        ++i;
+    }
+    // Until the menus exist, the game starts in a level.
+    const bool hasMenu = World::sceneExists(std::string(scenes::MainMenu));
+    if (scene.empty())
+        scene = level || gun || !hasMenu ? std::string(scenes::GamePlay) : std::string(scenes::Start);
+    if (!World::sceneExists(scene)) return fail(2, "unknown scene '" + scene + "'");
+    if (scene == scenes::GamePlay) {
+        store.setInts.emplace_back(std::string(keys::Lev), level.value_or(1) - 1);
+        store.setInts.emplace_back(std::string(keys::SelGun), gun.value_or(1));
+    }
+
+    Window::Options options;
+    options.window.width = width;
+    options.window.height = height;
+    if (fps) options.maxFps = *fps;
+    std::string error;
+    auto window = Window::open(options, &error);
+    if (!window) return fail(1, error);
+    auto prefs = openStoreWithPresets(store, &error);
+    if (!prefs) return fail(2, error);
+
+    World world;
+    world.seed(static_cast<std::uint32_t>(SDL_GetTicks()));
+    world.setPrefs(prefs.get());
+    if (!world.loadSceneNow(scene, &error)) return fail(2, error);
+    window->run(world);
+    Log::line("window: first frame after " + std::to_string(static_cast<int>(window->firstFrameMs())) +
+              " ms");
+    return 0;
+}
+
+} // namespace dh

@@ -1,0 +1,99 @@
+#include "app/Shot.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Sim.h"
+#include "app/SimOptions.h"
+#include "app/SimScript.h"
+#include "core/SceneNames.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/World.h"
+#include "platform/render/GlFramebuffer.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Gui.h"
+#include "platform/window/GlContext.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace dh {
+
+namespace {
+
+int fail(int status, const std::string& msg) {
+    std::fprintf(stderr, "dinohunt shot: %s\n", msg.c_str());
+    return status;
+}
+
+} // namespace
+
+int runShot(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (!args.empty() && args.front() == "shot") args.erase(args.begin());
+    SimOptions o;
+    std::string error;
+    if (!parseSimOptions(args, true, o, &error)) return fail(2, error);
+    if (!o.out || o.out->empty()) return fail(2, "--out FILE.png is required");
+    if (o.bot) return fail(2, "--bot is not available for shots");
+    Log::setEcho(o.log);
+    const std::string scene = o.scene.empty() ? std::string(scenes::Start) : o.scene;
+    if (!World::sceneExists(scene)) return fail(2, "unknown scene '" + scene + "'");
+    SimScript script;
+    if (o.scriptPath && !script.load(*o.scriptPath, &error)) return fail(2, error);
+
+    // The display comes first: without one there is nothing to do, and the store stays untouched.
+    GlContext::Options window;
+    window.title = "dinohunt shot";
+    window.width = 64;
+    window.height = 64;
+    window.hidden = true;
+    window.resizable = false;
+    auto context = GlContext::open(window, &error);
+    if (!context) return fail(1, error);
+    auto renderer = GlRenderer::create(&error);
+    if (!renderer) return fail(1, "shaders: " + error);
+    auto target = GlFramebuffer::create(o.width, o.height, 0, &error);
+    if (!target) return fail(2, "--size: " + error);
+
+    auto store = openStoreWithPresets(o, &error);
+    if (!store) return fail(2, error);
+    World world;
+    world.seed(o.seed);
+    world.setPrefs(store.get());
+    Gui::setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+    if (!world.loadSceneNow(scene, &error)) return fail(2, error);
+
+    const long frames = o.frameCount();
+    for (long f = 0; f < frames; ++f) {
+        world.beginFrame(o.dt);
+        if (!script.apply(world, &error)) return fail(2, error);
+        world.runFrame();
+        if (o.untilScene && world.sceneName() == *o.untilScene) break;
+    }
+
+    target->bind();
+    renderer->render(world, o.width, o.height);
+    const std::vector<std::uint8_t> pixels = target->read();
+    // Quick to write beats a few kilobytes saved: shots are for looking at and for tests.
+    stbi_write_png_compression_level = 1;
+    if (!stbi_write_png(o.out->c_str(), o.width, o.height, 4, pixels.data(), o.width * 4))
+        return fail(2, "cannot write " + *o.out);
+    const RenderStats& s = renderer->stats();
+    Log::line("shot: " + *o.out + " " + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +
+              std::to_string(s.cameras) + " cameras, " + std::to_string(s.drawCalls) + " draw calls, " +
+              std::to_string(s.triangles) + " triangles");
+    return 0;
+}
+
+} // namespace dh

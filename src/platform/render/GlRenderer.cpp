@@ -1,0 +1,753 @@
+#include "platform/render/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Texture.h"
+
+namespace dh {
+
+namespace {
+
+const char* const kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vColour = aColour;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Mode bits: 1 textured, 2 X-ray (translucent, bright rims), 4 unlit.
+const char* const kMeshFs = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColour;
+in vec2 vUv;
+uniform vec4 uColour;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform float uIntensity;
+uniform float uAmbient;
+uniform vec3 uSkyTint;
+uniform vec3 uFogColour;
+uniform vec2 uFog;
+uniform vec3 uEye;
+uniform int uMode;
+uniform sampler2D uTex;
+out vec4 fragColour;
+void main() {
+    vec4 base = vColour * uColour;
+    if ((uMode & 1) != 0) base *= texture(uTex, vUv);
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uEye - vWorld;
+    float dist = length(toEye);
+    vec3 rgb = base.rgb;
+    float alpha = base.a;
+    if ((uMode & 4) == 0) {
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        vec3 hemi = mix(vec3(0.62, 0.6, 0.58), uSkyTint, n.y * 0.5 + 0.5);
+        rgb *= uLightColour * (uAmbient * hemi + (1.0 - uAmbient) * diffuse * uIntensity);
+    }
+    if ((uMode & 2) != 0) {
+        float rim = 1.0 - abs(dot(n, toEye / max(dist, 0.0001)));
+        alpha *= 0.15 + 0.75 * rim * rim;
+        rgb += uLightColour * rim * 0.3;
+    }
+    if ((uMode & 4) == 0) {
+        float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        rgb = mix(rgb, uFogColour, f * f * (3.0 - 2.0 * f));
+    }
+    fragColour = vec4(rgb, alpha);
+}
+)";
+
+const char* const kSkyVs = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFs = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform vec3 uHorizon;
+uniform vec3 uFog;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+out vec4 fragColour;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    float up = dir.y;
+    vec3 rgb = up > 0.0 ? mix(uHorizon, uSky, pow(up, 0.55)) : mix(uHorizon, uFog, clamp(-up * 12.0, 0.0, 1.0));
+    float sun = max(dot(dir, -uSunDir), 0.0);
+    rgb += uSunColour * (pow(sun, 900.0) * 0.9 + pow(sun, 12.0) * 0.12);
+    fragColour = vec4(rgb, 1.0);
+}
+)";
+
+// Lines and particles: camera-facing quads, round when uRound is set, fogged like the world.
+const char* const kFxVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vWorld = aPos;
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kFxFs = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColour;
+uniform vec3 uEye;
+uniform vec3 uFogColour;
+uniform vec2 uFog;
+uniform int uRound;
+out vec4 fragColour;
+void main() {
+    vec4 c = vColour;
+    if (uRound != 0) {
+        float r = length(vUv * 2.0 - 1.0);
+        if (r > 1.0) discard;
+        c.a *= 1.0 - smoothstep(0.7, 1.0, r);
+    } else {
+        c.a *= 1.0 - smoothstep(0.6, 1.0, abs(vUv.y * 2.0 - 1.0));
+    }
+    float f = clamp((length(uEye - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColour = vec4(mix(c.rgb, uFogColour, f * f), c.a);
+}
+)";
+
+// 2D: rounded boxes, rings, pictures, text and radial meters, all from one quad format.
+// Mode: 0 solid, 1 picture (RGBA), 2 text (alpha of the picture, colour of the vertex).
+const char* const kUiVs = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aLocal;
+layout(location = 4) in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vLocal;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    vLocal = aLocal;
+    vParams = aParams;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFs = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vLocal;
+in vec4 vParams;
+uniform sampler2D uTex;
+out vec4 fragColour;
+float roundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    vec4 c = vColour;
+    vec4 t = texture(uTex, vUv);
+    if (vParams.w > 1.5) c.a *= t.a;
+    else if (vParams.w > 0.5) c *= t;
+    float r = min(vParams.x, min(vLocal.z, vLocal.w));
+    float d = roundBox(vLocal.xy, vLocal.zw, r);
+    float cover = clamp(0.5 - d, 0.0, 1.0);
+    if (vParams.y > 0.0) cover *= clamp(0.5 + d + vParams.y, 0.0, 1.0);
+    if (vParams.z >= 0.0) {
+        float a = atan(vLocal.x, -vLocal.y);
+        if ((a < 0.0 ? a + 6.2831853 : a) / 6.2831853 > vParams.z) discard;
+    }
+    c.a *= cover;
+    if (c.a <= 0.002) discard;
+    fragColour = c;
+}
+)";
+
+unsigned compile(GLenum kind, const char* source, std::string* error) {
+    const GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned link(const char* vs, const char* fs, const char* name, std::string* error) {
+    std::string why;
+    const GLuint v = compile(GL_VERTEX_SHADER, vs, &why);
+    const GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, &why) : 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (error) *error = std::string(name) + " " + why;
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = std::string(name) + " program: " + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+unsigned char byte(float v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// The six planes of a view volume, for culling bounding spheres.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes)
+            p /= glm::length(Vec3(p));
+    }
+    bool sees(Vec3 c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    if (!r->init(error)) return nullptr;
+    return r;
+}
+
+bool GlRenderer::init(std::string* error) {
+    meshProgram_ = link(kMeshVs, kMeshFs, "mesh", error);
+    skyProgram_ = meshProgram_ ? link(kSkyVs, kSkyFs, "sky", error) : 0;
+    fxProgram_ = skyProgram_ ? link(kFxVs, kFxFs, "effects", error) : 0;
+    uiProgram_ = fxProgram_ ? link(kUiVs, kUiFs, "ui", error) : 0;
+    if (!uiProgram_) return false;
+
+    auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
+    mu_ = {u(meshProgram_, "uModel"),     u(meshProgram_, "uViewProj"), u(meshProgram_, "uNormalMat"),
+           u(meshProgram_, "uColour"),    u(meshProgram_, "uLightDir"), u(meshProgram_, "uLightColour"),
+           u(meshProgram_, "uIntensity"), u(meshProgram_, "uAmbient"),  u(meshProgram_, "uSkyTint"),
+           u(meshProgram_, "uFogColour"), u(meshProgram_, "uFog"),      u(meshProgram_, "uEye"),
+           u(meshProgram_, "uMode"),      u(meshProgram_, "uTex")};
+    su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uEye"), u(skyProgram_, "uSky"),
+           u(skyProgram_, "uHorizon"),     u(skyProgram_, "uFog"), u(skyProgram_, "uSunDir"),
+           u(skyProgram_, "uSunColour")};
+    fu_ = {u(fxProgram_, "uViewProj"), u(fxProgram_, "uEye"), u(fxProgram_, "uFogColour"),
+           u(fxProgram_, "uFog"), u(fxProgram_, "uRound")};
+    uu_ = {u(uiProgram_, "uScreen"), u(uiProgram_, "uTex")};
+
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &fxVao_);
+    glGenBuffers(1, &fxVbo_);
+    glBindVertexArray(fxVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(VertexFx),
+                          reinterpret_cast<void*>(offsetof(VertexFx, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(VertexFx),
+                          reinterpret_cast<void*>(offsetof(VertexFx, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(VertexFx),
+                          reinterpret_cast<void*>(offsetof(VertexFx, r)));
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, lx)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, radius)));
+    glBindVertexArray(0);
+
+    // A one-pixel white picture stands in wherever nothing is sampled.
+    const unsigned char whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : textures_)
+        glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &fxVbo_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteVertexArrays(1, &fxVao_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    for (unsigned p : {meshProgram_, skyProgram_, fxProgram_, uiProgram_})
+        if (p) glDeleteProgram(p);
+}
+
+GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh) {
+    GpuMesh& g = meshes_[mesh.get()];
+    g.lastUsed = frame_;
+    // A new mesh at the address of a freed one shows as an expired source.
+    if (g.vao && !g.source.expired()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.source = mesh;
+    struct V {
+        float p[3], n[3];
+        unsigned char c[4];
+        float uv[2];
+    };
+    std::vector<V> vertices(mesh->positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        V& v = vertices[i];
+        const Vec3 p = mesh->positions[i];
+        const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
+        const Colour c = i < mesh->colours.size() ? mesh->colours[i] : Colour{};
+        const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
+        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, {uv.x, uv.y}};
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh->indices.size());
+    for (std::uint32_t i : mesh->indices)
+        if (i < vertices.size()) indices.push_back(i);
+    g.indexCount = static_cast<int>(indices.size() / 3 * 3);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, p)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, n)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, c)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+    glBindVertexArray(0);
+    const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = glm::length(hi - lo) * 0.5f;
+    return g;
+}
+
+unsigned GlRenderer::textureFor(const std::shared_ptr<const Texture>& texture) {
+    if (!texture) return white_;
+    GpuTexture& t = textures_[texture.get()];
+    t.lastUsed = frame_;
+    if (t.id && !t.source.expired()) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    t.source = texture;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->rgba().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t.id;
+}
+
+void GlRenderer::prune() {
+    // Every second or so, free what no mesh or picture holds any more.
+    if (frame_ % 60 != 0) return;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired() || frame_ - it->second.lastUsed > 600) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired() || frame_ - it->second.lastUsed > 120) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::render(World& world, int width, int height) {
+    ++frame_;
+    stats_ = RenderStats{};
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    scene_.gather(world);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (scene_.cameras.empty()) {
+        // Nothing looks at the world: show the environment's fog colour rather than garbage.
+        const Colour c = scene_.environment.fog;
+        glClearColor(c.r * 0.3f, c.g * 0.3f, c.b * 0.3f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const Camera* c : scene_.cameras)
+        drawCamera(*c, width, height);
+    stats_.cameras = static_cast<int>(scene_.cameras.size());
+    drawCommands(Gui::commands(), width, height);
+    prune();
+}
+
+void GlRenderer::drawGui(const std::vector<GuiCommand>& commands, int width, int height) {
+    ++frame_;
+    glViewport(0, 0, std::max(width, 1), std::max(height, 1));
+    drawCommands(commands, std::max(width, 1), std::max(height, 1));
+}
+
+void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 viewProj = camera.projection(aspect) * camera.view();
+    const Vec3 eye = camera.object()->position();
+    glDepthMask(GL_TRUE);
+    if (camera.clear == "colour") {
+        glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear == "depth") {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear != "none") {
+        drawSky(viewProj, eye);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    drawItems(scene_.solid, viewProj, eye, false);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawEffects(viewProj, eye, camera.object()->right(), camera.object()->up());
+    drawItems(scene_.xray, viewProj, eye, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::drawSky(const Mat4& viewProj, Vec3 eye) {
+    const SkySettings& e = scene_.environment;
+    const SunLight& s = scene_.sun;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram_);
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniform3f(su_.eye, eye.x, eye.y, eye.z);
+    // The light's colour tints the sky too, so a tinted view (X-ray) reads as one picture.
+    auto tinted = [&](Colour c, int loc) {
+        glUniform3f(loc, c.r * s.colour.r, c.g * s.colour.g, c.b * s.colour.b);
+    };
+    tinted(e.sky, su_.sky);
+    tinted(e.horizon, su_.horizon);
+    tinted(e.fog, su_.fog);
+    glUniform3f(su_.sunDir, s.direction.x, s.direction.y, s.direction.z);
+    glUniform3f(su_.sunColour, s.colour.r, s.colour.g, s.colour.b);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
+}
+
+void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewProj, Vec3 eye,
+                           bool translucent) {
+    if (items.empty()) return;
+    const SkySettings& e = scene_.environment;
+    const SunLight& s = scene_.sun;
+    const Frustum frustum(viewProj);
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(mu_.lightDir, s.direction.x, s.direction.y, s.direction.z);
+    glUniform3f(mu_.lightColour, s.colour.r, s.colour.g, s.colour.b);
+    glUniform1f(mu_.intensity, s.intensity);
+    glUniform1f(mu_.ambient, s.ambient);
+    glUniform3f(mu_.skyTint, 0.85f + 0.3f * e.sky.r, 0.85f + 0.3f * e.sky.g, 0.85f + 0.3f * e.sky.b);
+    glUniform3f(mu_.fogColour, e.fog.r * s.colour.r, e.fog.g * s.colour.g, e.fog.b * s.colour.b);
+    glUniform2f(mu_.fog, e.fogStart, e.fogEnd);
+    glUniform3f(mu_.eye, eye.x, eye.y, eye.z);
+    glUniform1i(mu_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    const Material plain;
+    for (const DrawItem& item : items) {
+        GpuMesh& g = upload(item.mesh);
+        if (g.indexCount == 0) continue;
+        const Vec3 centre = Vec3(item.model * glm::vec4(g.centre, 1.0f));
+        const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                      glm::length(Vec3(item.model[2]))});
+        if (!frustum.sees(centre, g.radius * scale)) continue;
+        const Material& m = item.material ? *item.material : plain;
+        std::shared_ptr<const Texture> picture = m.picture;
+        if (!picture && !m.texture.empty()) picture = Texture::fromAsset(m.texture);
+        const int mode = (picture ? 1 : 0) | (translucent ? 2 : 0) | (m.unlit ? 4 : 0);
+        glUniform1i(mu_.mode, mode);
+        glBindTexture(GL_TEXTURE_2D, textureFor(picture));
+        glUniform4f(mu_.colour, m.colour.r, m.colour.g, m.colour.b, m.colour.a);
+        glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &item.model[0][0]);
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, &normalMat[0][0]);
+        // Our world is left-handed, so front faces wind clockwise on screen; a mirroring scale flips that.
+        glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += g.indexCount / 3;
+    }
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp) {
+    if (scene_.lines.empty() && scene_.particles.empty()) return;
+    const SkySettings& e = scene_.environment;
+    glUseProgram(fxProgram_);
+    glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
+    glUniform3f(fu_.fogColour, e.fog.r, e.fog.g, e.fog.b);
+    glUniform2f(fu_.fog, e.fogStart, e.fogEnd);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(fxVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    auto push = [this](Vec3 p, float u, float v, Colour c) {
+        fx_.push_back({p.x, p.y, p.z, u, v, byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+    };
+    auto draw = [&](bool round) {
+        if (fx_.empty()) return;
+        glUniform1i(fu_.round, round ? 1 : 0);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx_.size() * sizeof(VertexFx)), fx_.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fx_.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(fx_.size() / 3);
+        fx_.clear();
+    };
+    for (const LineRenderer* line : scene_.lines) {
+        const Mat4 m = line->worldSpace ? Mat4(1.0f) : line->object()->localToWorld();
+        for (std::size_t i = 0; i + 1 < line->points.size(); ++i) {
+            const Vec3 a = Vec3(m * glm::vec4(line->points[i], 1.0f));
+            const Vec3 b = Vec3(m * glm::vec4(line->points[i + 1], 1.0f));
+            Vec3 side = glm::cross(b - a, eye - (a + b) * 0.5f);
+            const float len = glm::length(side);
+            if (len < 1e-6f) continue;
+            side *= line->width * 0.5f / len;
+            push(a - side, 0, 0, line->colour);
+            push(b - side, 1, 0, line->colour);
+            push(b + side, 1, 1, line->colour);
+            push(a - side, 0, 0, line->colour);
+            push(b + side, 1, 1, line->colour);
+            push(a + side, 0, 1, line->colour);
+        }
+    }
+    draw(false);
+    for (const ParticleEmitter* p : scene_.particles) {
+        const Vec3 r = camRight * p->size, u = camUp * p->size;
+        for (const auto& q : p->particles()) {
+            const Colour c = p->colourAt(q);
+            push(q.position - r - u, 0, 0, c);
+            push(q.position + r - u, 1, 0, c);
+            push(q.position + r + u, 1, 1, c);
+            push(q.position - r - u, 0, 0, c);
+            push(q.position + r + u, 1, 1, c);
+            push(q.position - r + u, 0, 1, c);
+        }
+    }
+    draw(true);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::quad2D(const GuiRect& r, Colour c, float radius, float border, float sweep, float mode,
+                        Vec2 uv0, Vec2 uv1) {
+    const float hx = r.width * 0.5f, hy = r.height * 0.5f;
+    auto v = [&](float x, float y, float u, float w) {
+        batch2D_.push_back({r.x + x, r.y + y, u, w, byte(c.r), byte(c.g), byte(c.b), byte(c.a), x - hx,
+                            y - hy, hx, hy, radius, border, sweep, mode});
+    };
+    v(0, 0, uv0.x, uv0.y);
+    v(r.width, 0, uv1.x, uv0.y);
+    v(r.width, r.height, uv1.x, uv1.y);
+    v(0, 0, uv0.x, uv0.y);
+    v(r.width, r.height, uv1.x, uv1.y);
+    v(0, r.height, uv0.x, uv1.y);
+}
+
+void GlRenderer::flush2D(unsigned texture) {
+    if (batch2D_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch2D_.size() * sizeof(Vertex2D)),
+                 batch2D_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch2D_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<long>(batch2D_.size() / 3);
+    batch2D_.clear();
+}
+
+void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width, int height) {
+    if (commands.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_);
+    glUniform2f(uu_.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uu_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    unsigned bound = white_;
+    auto use = [&](unsigned texture) {
+        if (texture != bound) {
+            flush2D(bound);
+            bound = texture;
+        }
+    };
+    for (const GuiCommand& c : commands) {
+        if (c.colour.a <= 0) continue;
+        switch (c.kind) {
+        case GuiCommand::Kind::Box:
+            use(white_);
+            quad2D(c.rect, c.colour, c.radius, c.border, -1, 0);
+            break;
+        case GuiCommand::Kind::Picture: {
+            use(textureFor(c.picture));
+            GuiRect r = c.rect;
+            Vec2 uv1(1, 1);
+            float sweep = -1;
+            if (c.fill == GuiFill::Horizontal) {
+                r.width *= c.amount;
+                uv1.x = c.amount;
+            } else if (c.fill == GuiFill::Radial) {
+                sweep = c.amount;
+            }
+            if (r.width > 0 && (c.fill != GuiFill::Radial || c.amount > 0))
+                quad2D(r, c.colour, c.radius, c.border, sweep, c.picture ? 1.0f : 0.0f, {0, 0}, uv1);
+            break;
+        }
+        case GuiCommand::Kind::Text: {
+            const int px = static_cast<int>(std::lround(c.size));
+            const bool wraps = c.rect.width > 0 && text_.measure(c.text, px).x > c.rect.width;
+            auto texture = text_.render(c.text, px, wraps ? static_cast<int>(c.rect.width) : 0);
+            if (!texture) break;
+            use(textureFor(texture));
+            const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+            float x = c.rect.x;
+            if (c.align == GuiAlign::Centre)
+                x += (c.rect.width - w) * 0.5f;
+            else if (c.align == GuiAlign::Right)
+                x += c.rect.width - w;
+            const float y = c.rect.y + (c.rect.height - h) * 0.5f;
+            // Light text gets a soft drop shadow so it reads over any part of the landscape.
+            const float luma = 0.3f * c.colour.r + 0.59f * c.colour.g + 0.11f * c.colour.b;
+            if (luma > 0.5f) {
+                const float o = std::max(1.0f, c.size / 16.0f);
+                quad2D({std::round(x + o), std::round(y + o), w, h}, {0, 0, 0, c.colour.a * 0.45f}, 0, 0, -1,
+                       2);
+            }
+            quad2D({std::round(x), std::round(y), w, h}, c.colour, 0, 0, -1, 2);
+            break;
+        }
+        }
+    }
+    flush2D(bound);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace dh

@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Gui.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextRaster.h"
+
+namespace dh {
+
+class Texture;
+
+// The OpenGL ES 3.0 backend. Needs a current GLES 3.0 context for its whole life; its shaders are
+// written for phones too (#version 300 es). Meshes and pictures are uploaded on first use and
+// dropped once nothing holds them any more.
+class GlRenderer : public Renderer {
+public:
+    // Null with the compiler's or linker's message when the shaders do not build.
+    static std::unique_ptr<GlRenderer> create(std::string* error);
+    ~GlRenderer() override;
+
+    void render(World& world, int width, int height) override;
+    const RenderStats& stats() const override { return stats_; }
+
+    // Draws only the 2D commands (for a frame with no world, e.g. a loading splash).
+    void drawGui(const std::vector<GuiCommand>& commands, int width, int height);
+
+private:
+    GlRenderer() = default;
+    bool init(std::string* error);
+
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> source;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        Vec3 centre{0.0f};
+        float radius = 0;
+        long lastUsed = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<const Texture> source;
+        unsigned id = 0;
+        long lastUsed = 0;
+    };
+    struct Vertex2D {
+        float x, y, u, v;
+        unsigned char r, g, b, a;
+        float lx, ly, hx, hy; // offset from the rect's centre and its half size, pixels
+        float radius, border, sweep, mode;
+    };
+    struct VertexFx {
+        float x, y, z, u, v;
+        unsigned char r, g, b, a;
+    };
+
+    GpuMesh& upload(const std::shared_ptr<const Mesh>& mesh);
+    unsigned textureFor(const std::shared_ptr<const Texture>& texture);
+    void drawCamera(const Camera& camera, int width, int height);
+    void drawSky(const Mat4& viewProj, Vec3 eye);
+    void drawItems(const std::vector<DrawItem>& items, const Mat4& viewProj, Vec3 eye, bool translucent);
+    void drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp);
+    void drawCommands(const std::vector<GuiCommand>& commands, int width, int height);
+    void quad2D(const GuiRect& r, Colour c, float radius, float border, float sweep, float mode,
+                Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1});
+    void flush2D(unsigned texture);
+    void prune();
+
+    RenderStats stats_;
+    RenderScene scene_;
+    TextRaster text_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::vector<Vertex2D> batch2D_;
+    std::vector<VertexFx> fx_;
+    long frame_ = 0;
+
+    unsigned meshProgram_ = 0, skyProgram_ = 0, fxProgram_ = 0, uiProgram_ = 0;
+    unsigned emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, white_ = 0;
+    struct {
+        int model, viewProj, normalMat, colour, lightDir, lightColour, intensity, ambient, skyTint, fogColour,
+            fog, eye, mode, tex;
+    } mu_{};
+    struct {
+        int invViewProj, eye, sky, horizon, fog, sunDir, sunColour;
+    } su_{};
+    struct {
+        int viewProj, eye, fogColour, fog, round;
+    } fu_{};
+    struct {
+        int screen, tex;
+    } uu_{};
+};
+
+} // namespace dh

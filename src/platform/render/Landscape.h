@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/physics/Terrain.h"
+#include "platform/render/Mesh.h"
+
+namespace dh {
+
+struct SkySettings;
+
+// A procedural place: ground with gentle relief, trees or cacti or firs, rocks and distant hills,
+// for `kind` "grass", "desert" or "snow", laid out from `seed`. The ground follows the
+// GroundCollider on the same object when there is one (so feet and picture agree), else `terrain`.
+// Inside `playArea` (a radius around the object) only small things grow, and nothing within
+// `clearRadius` of the `clear` points (place markers, paths), so the hunt has room.
+// Meshes are built on first draw: headless runs never pay for them.
+class Landscape : public Component {
+public:
+    std::string kind = "grass";
+    std::int32_t seed = 1;
+    float size = 640; // side of the drawn ground, metres
+    float playArea = 70;
+    std::vector<Vec3> clear;
+    float clearRadius = 10;
+    float density = 1; // scales the number of trees, rocks and plants
+    Terrain terrain;   // used when the object has no GroundCollider
+
+    // Height of the ground under local (x, z), as the collider has it.
+    float heightAt(float x, float z) const;
+    // The meshes to draw in the object's space, built on first call; chunks for culling.
+    const std::vector<std::shared_ptr<const Mesh>>& meshes() const;
+    // The sky and fog of this kind of place, for scenes that set no Environment.
+    void palette(SkySettings& out) const;
+
+    std::string validate() const override;
+    static bool knownKind(const std::string& kind);
+
+private:
+    const Terrain& ground(float* cellSize) const;
+    void build() const;
+    mutable std::vector<std::shared_ptr<const Mesh>> meshes_;
+    mutable bool built_ = false;
+};
+
+} // namespace dh

@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/Environment.h"
+
+namespace dh {
+
+class Camera;
+class LineRenderer;
+class Mesh;
+class ParticleEmitter;
+class World;
+struct Material;
+
+// One mesh to draw with its world matrix and material.
+struct DrawItem {
+    std::shared_ptr<const Mesh> mesh;
+    Mat4 model{1.0f};
+    const Material* material = nullptr;
+};
+
+// The sun as the shaders use it.
+struct SunLight {
+    Vec3 direction{0.3f, -0.8f, 0.5f}; // the way the light travels, unit length
+    Colour colour{1.0f, 0.97f, 0.9f, 1.0f};
+    float intensity = 1;
+    float ambient = 0.45f;
+};
+
+// What a frame draws, gathered from the live world without any GL: cameras in depth order, the
+// meshes, lines and particles on active objects, and the environment and light in force.
+class RenderScene {
+public:
+    std::vector<Camera*> cameras;
+    std::vector<DrawItem> solid;
+    std::vector<DrawItem> xray;
+    std::vector<const LineRenderer*> lines;
+    std::vector<const ParticleEmitter*> particles;
+    SkySettings environment;
+    SunLight sun;
+
+    void gather(World& world);
+    // Only the cameras: enabled ones on active objects, lowest depth first, ties in tree order.
+    void gatherCameras(World& world);
+};
+
+} // namespace dh

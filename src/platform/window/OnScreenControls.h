@@ -1,0 +1,57 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/render/Gui.h"
+
+namespace dh {
+
+// The on-screen touch controls of the gameplay HUD: a move stick ("Horizontal", "Vertical") at
+// the bottom left, the fire button ("z", held) at the bottom right with reload, aim, jump, crouch
+// and run around it, and a look area over the rest of the right-hand side. Laid out from the
+// screen's shorter side, so they keep their size and stay on screen from 4:3 to 21:9 and upright.
+// The mouse (touch 0) works the buttons and the stick; its looking is the window's.
+class OnScreenControls : public Component {
+public:
+    float opacity = 0.85f;
+    float lookSpeed = 1; // 1: a drag across the screen's height turns 110 degrees
+    bool showRun = true;
+    bool showCrouch = true;
+    bool showJump = true;
+
+    struct Control {
+        std::string name; // "Stick", "Fire", "Reload", "Aim", "Jump", "Crouch", "Run"
+        Vec2 centre{0.0f};
+        float radius = 0;
+    };
+    // Where each control sits on a screen of this size.
+    std::vector<Control> layout(Vec2 screen) const;
+    // True when a point is on one of the controls.
+    bool hits(Vec2 point) const;
+    bool running() const { return run_; }
+
+    void onFrame() override;
+    void onDrawGui() override;
+    void onDeactivate() override;
+
+private:
+    enum class Grab { None, Stick, Look, Button };
+    struct Held {
+        Grab grab = Grab::None;
+        std::string control;
+        Vec2 last{0.0f};
+    };
+    const Control* at(const std::vector<Control>& controls, Vec2 p) const;
+    void press(const std::string& control, bool down);
+    void release(Held& h);
+
+    std::map<int, Held> held_; // by touch id
+    Vec2 stickOffset_{0.0f};
+    bool stickWasSet_ = false;
+    bool run_ = false;
+};
+
+} // namespace dh

@@ -1,0 +1,97 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <atomic>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Gui.h"
+#include "platform/window/InputPump.h"
+#include "platform/window/OnScreenControls.h"
+
+namespace dh {
+
+namespace {
+std::atomic<bool> quitAsked{false};
+}
+
+std::unique_ptr<Window> Window::open(const Options& options, std::string* error) {
+    std::unique_ptr<Window> w(new Window());
+    w->options_ = options;
+    w->openedAt_ = SDL_GetPerformanceCounter();
+    w->context_ = GlContext::open(options.window, error);
+    if (!w->context_) return nullptr;
+    if (options.vsync && !w->context_->setVsync(true))
+        Log::line("window: no vsync; the frame cap paces the loop");
+    std::string why;
+    w->renderer_ = GlRenderer::create(&why);
+    if (!w->renderer_) {
+        if (error) *error = "shaders: " + why;
+        return nullptr;
+    }
+    Log::line("window: " + w->context_->describe());
+    return w;
+}
+
+Window::~Window() = default;
+
+void Window::quit() {
+    quitAsked = true;
+}
+
+long Window::run(World& world) {
+    quitAsked = false;
+    InputPump pump(world.input());
+    pump.claims = [&world](Vec2 p) {
+        const OnScreenControls* c = world.findFirst<OnScreenControls>();
+        return c && c->isActiveAndEnabled() && c->hits(p);
+    };
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    long drawn = 0;
+    bool minimised = false;
+    while (!quitAsked) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a breakpoint, a dragged window) must not become one huge step.
+        const float dt =
+            static_cast<float>(std::clamp(static_cast<double>(now - last) / frequency, 0.0, 0.1));
+        last = now;
+
+        const Vec2 drawable = context_->drawableSize();
+        pump.setScale(context_->windowSize(), drawable);
+        Gui::setScreenSize(drawable);
+        world.beginFrame(dt);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            pump.handle(e);
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    minimised = false;
+            }
+        }
+        if (pump.quitRequested()) break;
+        pump.endFrame(dt);
+        world.runFrame();
+
+        if (!minimised) {
+            renderer_->render(world, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+            context_->swap();
+            ++drawn;
+            if (firstFrameMs_ < 0)
+                firstFrameMs_ =
+                    static_cast<double>(SDL_GetPerformanceCounter() - openedAt_) * 1000.0 / frequency;
+        }
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const double budget = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
+        if (minimised)
+            SDL_Delay(50);
+        else if (spent < budget)
+            SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    return drawn;
+}
+
+} // namespace dh

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/window/GlContext.h"
+
+namespace dh {
+
+class GlRenderer;
+class World;
+
+// The game's window: an SDL window with a GLES 3.0 context, the GLES renderer, and the real-time
+// frame loop that steps the world with the time that passed, feeds it the window's input, draws it
+// and shows it. Losing focus pauses nothing; a minimised window keeps stepping but does not draw.
+class Window {
+public:
+    struct Options {
+        GlContext::Options window;
+        bool vsync = true;
+        int maxFps = 60; // a cap that saves a phone's battery; 0 for none
+    };
+    static std::unique_ptr<Window> open(const Options& options, std::string* error);
+    ~Window();
+
+    // Runs until the window is closed or quit() is called; returns the frames drawn.
+    long run(World& world);
+    // Ends the loop after the current frame (the game's exit page, a test).
+    static void quit();
+
+    GlContext& context() { return *context_; }
+    GlRenderer& renderer() { return *renderer_; }
+    // Milliseconds from open() to the first frame shown, once shown.
+    double firstFrameMs() const { return firstFrameMs_; }
+
+private:
+    Window() = default;
+    Options options_;
+    std::unique_ptr<GlContext> context_;
+    std::unique_ptr<GlRenderer> renderer_;
+    unsigned long long openedAt_ = 0;
+    double firstFrameMs_ = -1;
+};
+
+} // namespace dh

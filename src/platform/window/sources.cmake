@@ -1,0 +1,7 @@
+# The SDL window, its GLES context, the frame loop and desktop and touch input.
+list(APPEND PLATFORM_SOURCES
+  platform/window/GlContext.cpp
+  platform/window/InputPump.cpp
+  platform/window/OnScreenControls.cpp
+  platform/window/Window.cpp
+)
