@@ -1,4 +1,11 @@
 # Sources of src/gameplay.
 list(APPEND GAME_SOURCES
+  gameplay/Bullet_Script.cpp
   gameplay/ByName.cpp
+  gameplay/Check_selGun.cpp
+  gameplay/LookAtHealth.cpp
+  gameplay/Script_Main.cpp
+  gameplay/Test_UiShoot.cpp
+  gameplay/playercontroller.cpp
+  gameplay/raycastfire.cpp
 )
