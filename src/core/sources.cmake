@@ -1,4 +1,5 @@
 # Sources of src/core.
 list(APPEND CORE_SOURCES
   core/GunCatalogue.cpp
+  core/SceneHelpers.cpp
 )

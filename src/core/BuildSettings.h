@@ -1,0 +1,9 @@
+#pragma once
+#include <string_view>
+
+// Settings of this build: addresses and identifiers that are configuration, not logic.
+namespace dh::settings {
+constexpr std::string_view PackageId = "io.dinohunt.game";
+constexpr std::string_view StorePageUrl = "https://play.google.com/store/apps/details?id=io.dinohunt.game";
+constexpr std::string_view MoreGamesUrl = "https://play.google.com/store/apps/developer?id=Dinohunt+Games";
+} // namespace dh::settings
