@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/World.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/kits/weapons/CameraRotation.h"
 #include "platform/kits/weapons/Generic.h"
 #include "platform/kits/weapons/GunShotListener.h"
 #include "platform/kits/weapons/MiniGun.h"
+#include "platform/kits/weapons/Shotgun.h"
 #include "platform/kits/weapons/Sniper.h"
 #include "platform/render/Camera.h"
 
@@ -174,6 +177,33 @@ TEST(KitGun, ShotFlashesTheMuzzleAndKicksTheCameraUp) {
     EXPECT_FALSE(rig.flash->activeSelf());
     rig.frames(120);
     EXPECT_NEAR(rig.look->kick, 0, 0.01f) << "the kick wears off";
+}
+
+std::vector<std::string> soundsPlayed(const World& w) {
+    std::vector<std::string> out;
+    for (const auto& e : w.events())
+        if (e.value("kind", "") == "sound") out.push_back(e.value("clip", ""));
+    return out;
+}
+
+TEST(KitGun, ShotAndReloadPlayTheirSoundsAndAnimatorStates) {
+    GunRig rig;
+    rig.gunObject->add<AudioSource>();
+    auto* animator = rig.gunObject->add<Animator>();
+    animator->states = {{"Idle", 1, true, "", ""},
+                        {"Fire", 0.2f, false, "Idle", ""},
+                        {"Reload", 1, false, "Idle", ""},
+                        {"Pump", 0.3f, false, "Idle", ""}};
+    auto* gun = rig.arm<Shotgun>();
+    gun->magazine = gun->ammo = 1;
+    gun->pumpClip = "reload";
+    rig.frames(1);
+    gun->fire();
+    EXPECT_EQ(animator->currentStateName(), "Reload") << "Fire, then the empty magazine's reload";
+    EXPECT_EQ(soundsPlayed(rig.w), (std::vector<std::string>{"shot_shotgun", "reload"}));
+    rig.frames(static_cast<int>(gun->pumpDelay / dt) + 2);
+    EXPECT_EQ(animator->currentStateName(), "Pump");
+    EXPECT_EQ(soundsPlayed(rig.w).size(), 3u);
 }
 
 TEST(MiniGun, SpinsUpBeforeItsFirstShot) {

@@ -1,0 +1,1 @@
+dinohunt_bench(dh_kits_bench kits/CreatureBench.cpp)
