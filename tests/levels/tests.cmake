@@ -1,0 +1,1 @@
+dinohunt_test(dh_levels_outcome_tests levels/OutcomeTest.cpp)
