@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/window/Window.h"
 
 namespace dh {
@@ -94,6 +95,7 @@ int runPlay(int argc, char** argv) {
     World world;
     world.seed(static_cast<std::uint32_t>(SDL_GetTicks()));
     world.setPrefs(prefs.get());
+    if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
     window->run(world);
     Log::line("window: first frame after " + std::to_string(static_cast<int>(window->firstFrameMs())) +

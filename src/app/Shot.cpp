@@ -14,6 +14,7 @@
 #include "platform/render/GlFramebuffer.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Gui.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/window/GlContext.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -71,7 +72,9 @@ int runShot(int argc, char** argv) {
     World world;
     world.seed(o.seed);
     world.setPrefs(store.get());
-    Gui::setScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+    const Vec2 screen(static_cast<float>(o.width), static_cast<float>(o.height));
+    Gui::setScreenSize(screen);
+    if (auto* ui = world.system<UiSystem>()) ui->setScreenSize(screen);
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
 
     const long frames = o.frameCount();

@@ -13,6 +13,11 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dh {
 
@@ -117,7 +122,8 @@ void main() {
 }
 )";
 
-// Lines and particles: camera-facing quads, round when uRound is set, fogged like the world.
+// Lines, particles and world-space widgets: quads fogged like the world; uRound 0 softens a
+// line's edges, 1 makes a round particle, 2 draws the quad plain.
 const char* const kFxVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -146,11 +152,11 @@ uniform int uRound;
 out vec4 fragColour;
 void main() {
     vec4 c = vColour;
-    if (uRound != 0) {
+    if (uRound == 1) {
         float r = length(vUv * 2.0 - 1.0);
         if (r > 1.0) discard;
         c.a *= 1.0 - smoothstep(0.7, 1.0, r);
-    } else {
+    } else if (uRound == 0) {
         c.a *= 1.0 - smoothstep(0.6, 1.0, abs(vUv.y * 2.0 - 1.0));
     }
     float f = clamp((length(uEye - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -472,6 +478,7 @@ void GlRenderer::render(World& world, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     scene_.gather(world);
+    gatherUi(world);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     if (scene_.cameras.empty()) {
@@ -483,6 +490,7 @@ void GlRenderer::render(World& world, int width, int height) {
     for (const Camera* c : scene_.cameras)
         drawCamera(*c, width, height);
     stats_.cameras = static_cast<int>(scene_.cameras.size());
+    drawCommands(uiCommands_, width, height);
     drawCommands(Gui::commands(), width, height);
     prune();
 }
@@ -517,6 +525,7 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawEffects(viewProj, eye, camera.object()->right(), camera.object()->up());
+    drawWorldUi(viewProj, eye);
     drawItems(scene_.xray, viewProj, eye, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -609,9 +618,9 @@ void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3
     auto push = [this](Vec3 p, float u, float v, Colour c) {
         fx_.push_back({p.x, p.y, p.z, u, v, byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     };
-    auto draw = [&](bool round) {
+    auto draw = [&](int round) {
         if (fx_.empty()) return;
-        glUniform1i(fu_.round, round ? 1 : 0);
+        glUniform1i(fu_.round, round);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx_.size() * sizeof(VertexFx)), fx_.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fx_.size()));
@@ -636,7 +645,7 @@ void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3
             push(a + side, 0, 1, line->colour);
         }
     }
-    draw(false);
+    draw(0);
     for (const ParticleEmitter* p : scene_.particles) {
         const Vec3 r = camRight * p->size, u = camUp * p->size;
         for (const auto& q : p->particles()) {
@@ -649,7 +658,124 @@ void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3
             push(q.position - r + u, 0, 1, c);
         }
     }
-    draw(true);
+    draw(1);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::gatherUi(World& world) {
+    uiCommands_.clear();
+    worldUi_.clear();
+    UiSystem* ui = world.system<UiSystem>();
+    if (!ui) return;
+    const auto& elements = ui->layout(world);
+    // A pressable button under a finger that is down shows pressed.
+    std::vector<const SceneObject*> pressed;
+    const Input& in = world.input();
+    for (int i = 0; i < in.touchCount(); ++i)
+        if (in.touch(i).phase != Touch::Phase::Ended)
+            if (const SceneObject* o = ui->hitTest(in.touch(i).position)) pressed.push_back(o);
+    for (const UiSystem::Element& e : elements) {
+        const bool down = e.button && e.button->pressable() &&
+                          std::find(pressed.begin(), pressed.end(), e.object) != pressed.end();
+        if (e.image) {
+            const Image& im = *e.image;
+            Colour colour = im.colour;
+            if (down) colour = {colour.r * 0.72f, colour.g * 0.72f, colour.b * 0.72f, colour.a};
+            if (e.worldSpace) {
+                // World-space widgets are plain colours: health bars and markers over heads.
+                UiRect r = e.rect;
+                if (im.fill() == Image::Fill::Horizontal) r.width *= im.fillAmount();
+                if (im.fill() == Image::Fill::Vertical) {
+                    r.y += r.height * (1 - im.fillAmount());
+                    r.height *= im.fillAmount();
+                }
+                if (r.width <= 0 || r.height <= 0) continue;
+                const Canvas& cv = *e.canvas;
+                worldUi_.push_back(
+                    {{UiLayout::toWorld(cv, {r.x, r.y}), UiLayout::toWorld(cv, {r.x + r.width, r.y}),
+                      UiLayout::toWorld(cv, {r.x + r.width, r.y + r.height}),
+                      UiLayout::toWorld(cv, {r.x, r.y + r.height})},
+                     colour,
+                     cv.object()->position(),
+                     cv.object()->right(),
+                     cv.object()->forward()});
+                continue;
+            }
+            GuiCommand c;
+            c.kind = GuiCommand::Kind::Picture;
+            c.rect = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
+            c.colour = colour;
+            c.radius = im.cornerRadius * e.scale;
+            c.picture = im.overridePicture();
+            if (!c.picture && !im.picture.empty()) c.picture = Texture::fromAsset(im.picture);
+            switch (im.fill()) {
+            case Image::Fill::None:
+                c.fill = GuiFill::Whole;
+                break;
+            case Image::Fill::Horizontal:
+                c.fill = GuiFill::Horizontal;
+                break;
+            case Image::Fill::Vertical:
+                c.fill = GuiFill::Vertical;
+                break;
+            case Image::Fill::Radial:
+                c.fill = GuiFill::Radial;
+                break;
+            }
+            c.amount = im.fill() == Image::Fill::None ? 1.0f : im.fillAmount();
+            uiCommands_.push_back(std::move(c));
+        }
+        if (e.label && !e.worldSpace && !e.label->text.empty()) {
+            const TextLabel& l = *e.label;
+            GuiCommand c;
+            c.kind = GuiCommand::Kind::Text;
+            c.rect = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
+            c.text = l.text;
+            c.size = std::clamp(l.fontSize * e.scale, 4.0f, 400.0f);
+            c.colour = l.colour;
+            c.align = l.horizontal() == TextLabel::Align::Start ? GuiAlign::Left
+                      : l.horizontal() == TextLabel::Align::End ? GuiAlign::Right
+                                                                : GuiAlign::Centre;
+            c.valign = l.vertical() == TextLabel::Align::Start ? GuiVAlign::Top
+                       : l.vertical() == TextLabel::Align::End ? GuiVAlign::Bottom
+                                                               : GuiVAlign::Middle;
+            uiCommands_.push_back(std::move(c));
+        }
+    }
+}
+
+void GlRenderer::drawWorldUi(const Mat4& viewProj, Vec3 eye) {
+    if (worldUi_.empty()) return;
+    const SkySettings& e = scene_.environment;
+    glUseProgram(fxProgram_);
+    glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
+    glUniform3f(fu_.fogColour, e.fog.r, e.fog.g, e.fog.b);
+    glUniform2f(fu_.fog, e.fogStart, e.fogEnd);
+    glUniform1i(fu_.round, 2);
+    glDisable(GL_CULL_FACE);
+    for (const WorldQuad& q : worldUi_) {
+        const Colour c = q.colour;
+        // Seen from its front a canvas would read mirrored (a bar turned to the player with lookAt
+        // would fill from the wrong end); mirror it across its own vertical axis instead.
+        const bool mirrored = glm::dot(q.forward, eye - q.origin) > 0;
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int i : order) {
+            Vec3 p = q.corners[i];
+            if (mirrored) p -= 2.0f * glm::dot(p - q.origin, q.right) * q.right;
+            fx_.push_back({p.x, p.y, p.z, 0, 0, byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+        }
+    }
+    glBindVertexArray(fxVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx_.size() * sizeof(VertexFx)), fx_.data(),
+                 GL_STREAM_DRAW);
+    // Later quads of a bar (its fill) lie in the same plane as earlier ones (its back): let them win.
+    glDepthFunc(GL_LEQUAL);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fx_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<long>(fx_.size() / 3);
+    fx_.clear();
     glBindVertexArray(0);
 }
 
@@ -710,19 +836,25 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
             GuiRect r = c.rect;
             Vec2 uv1(1, 1);
             float sweep = -1;
+            Vec2 uv0(0, 0);
             if (c.fill == GuiFill::Horizontal) {
                 r.width *= c.amount;
                 uv1.x = c.amount;
+            } else if (c.fill == GuiFill::Vertical) {
+                r.y += r.height * (1 - c.amount);
+                r.height *= c.amount;
+                uv0.y = 1 - c.amount;
             } else if (c.fill == GuiFill::Radial) {
                 sweep = c.amount;
             }
-            if (r.width > 0 && (c.fill != GuiFill::Radial || c.amount > 0))
-                quad2D(r, c.colour, c.radius, c.border, sweep, c.picture ? 1.0f : 0.0f, {0, 0}, uv1);
+            if (r.width > 0 && r.height > 0 && (c.fill != GuiFill::Radial || c.amount > 0))
+                quad2D(r, c.colour, c.radius, c.border, sweep, c.picture ? 1.0f : 0.0f, uv0, uv1);
             break;
         }
         case GuiCommand::Kind::Text: {
             const int px = static_cast<int>(std::lround(c.size));
-            const bool wraps = c.rect.width > 0 && text_.measure(c.text, px).x > c.rect.width;
+            const bool wraps = c.rect.width > 0 && (c.text.find('\n') != std::string::npos ||
+                                                    text_.measure(c.text, px).x > c.rect.width);
             auto texture = text_.render(c.text, px, wraps ? static_cast<int>(c.rect.width) : 0);
             if (!texture) break;
             use(textureFor(texture));
@@ -732,7 +864,11 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
                 x += (c.rect.width - w) * 0.5f;
             else if (c.align == GuiAlign::Right)
                 x += c.rect.width - w;
-            const float y = c.rect.y + (c.rect.height - h) * 0.5f;
+            float y = c.rect.y + (c.rect.height - h) * 0.5f;
+            if (c.valign == GuiVAlign::Top)
+                y = c.rect.y;
+            else if (c.valign == GuiVAlign::Bottom)
+                y = c.rect.y + c.rect.height - h;
             // Light text gets a soft drop shadow so it reads over any part of the landscape.
             const float luma = 0.3f * c.colour.r + 0.59f * c.colour.g + 0.11f * c.colour.b;
             if (luma > 0.5f) {

@@ -63,6 +63,9 @@ private:
     void drawItems(const std::vector<DrawItem>& items, const Mat4& viewProj, Vec3 eye, bool translucent);
     void drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp);
     void drawCommands(const std::vector<GuiCommand>& commands, int width, int height);
+    // UI canvases: screen ones become 2D commands, world-space ones quads in each camera's pass.
+    void gatherUi(World& world);
+    void drawWorldUi(const Mat4& viewProj, Vec3 eye);
     void quad2D(const GuiRect& r, Colour c, float radius, float border, float sweep, float mode,
                 Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1});
     void flush2D(unsigned texture);
@@ -75,6 +78,13 @@ private:
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::vector<Vertex2D> batch2D_;
     std::vector<VertexFx> fx_;
+    std::vector<GuiCommand> uiCommands_;
+    struct WorldQuad {
+        Vec3 corners[4]; // top left, top right, bottom right, bottom left
+        Colour colour;
+        Vec3 origin, right, forward; // the canvas's, for reading it from either side
+    };
+    std::vector<WorldQuad> worldUi_;
     long frame_ = 0;
 
     unsigned meshProgram_ = 0, skyProgram_ = 0, fxProgram_ = 0, uiProgram_ = 0;

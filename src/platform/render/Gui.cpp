@@ -28,7 +28,8 @@ const bool registered = World::registerSystem(typeid(GuiFrame), [] { return std:
 
 } // namespace
 
-void Gui::label(GuiRect rect, const std::string& text, float size, Colour colour, GuiAlign align) {
+void Gui::label(GuiRect rect, const std::string& text, float size, Colour colour, GuiAlign align,
+                GuiVAlign valign) {
     if (text.empty()) return;
     GuiCommand c;
     c.kind = GuiCommand::Kind::Text;
@@ -37,6 +38,7 @@ void Gui::label(GuiRect rect, const std::string& text, float size, Colour colour
     c.size = std::clamp(size, 4.0f, 400.0f);
     c.colour = colour;
     c.align = align;
+    c.valign = valign;
     add(std::move(c));
 }
 

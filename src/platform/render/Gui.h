@@ -17,9 +17,10 @@ struct GuiRect {
 };
 
 enum class GuiAlign { Left, Centre, Right };
-// How much of a picture shows: all of it, a share from the left, or a share swept clockwise from
-// the top (a radial meter).
-enum class GuiFill { Whole, Horizontal, Radial };
+enum class GuiVAlign { Top, Middle, Bottom };
+// How much of a picture shows: all of it, a share from the left, a share from the bottom, or a
+// share swept clockwise from the top (a radial meter).
+enum class GuiFill { Whole, Horizontal, Vertical, Radial };
 
 // One thing to draw in the 2D pass, in the order recorded.
 struct GuiCommand {
@@ -32,6 +33,7 @@ struct GuiCommand {
     std::string text;
     float size = 20; // text height in pixels
     GuiAlign align = GuiAlign::Left;
+    GuiVAlign valign = GuiVAlign::Middle;
     std::shared_ptr<const Texture> picture;
     GuiFill fill = GuiFill::Whole;
     float amount = 1;
@@ -42,7 +44,7 @@ struct GuiCommand {
 class Gui {
 public:
     static void label(GuiRect rect, const std::string& text, float size = 20, Colour colour = {},
-                      GuiAlign align = GuiAlign::Left);
+                      GuiAlign align = GuiAlign::Left, GuiVAlign valign = GuiVAlign::Middle);
     static void box(GuiRect rect, Colour colour, float radius = 0, float border = 0);
     static void circle(Vec2 centre, float radius, Colour colour, float border = 0);
     static void picture(GuiRect rect, std::shared_ptr<const Texture> picture, Colour tint = {},

@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Gui.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/window/InputPump.h"
 #include "platform/window/OnScreenControls.h"
 
@@ -62,6 +63,7 @@ long Window::run(World& world) {
         const Vec2 drawable = context_->drawableSize();
         pump.setScale(context_->windowSize(), drawable);
         Gui::setScreenSize(drawable);
+        if (auto* ui = world.system<UiSystem>()) ui->setScreenSize(drawable);
         world.beginFrame(dt);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
