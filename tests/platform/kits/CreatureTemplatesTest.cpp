@@ -114,19 +114,20 @@ TEST_P(SpeciesTemplate, AnimatorHasTheStatesAndIdleLeadsToLast) {
     ASSERT_NE(animator, nullptr);
     for (const char* state : {"Walk", "Eat", "Die", "Idle", "Last"})
         EXPECT_TRUE(animator->hasState(state)) << state;
-    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_EQ(animator->currentStateName(), "Walk") << "a dinosaur walks unless told otherwise";
+    SceneObject* leg = dino->findChild("Body/LegBL");
+    const Quat before = leg->localRotation;
+    for (int i = 0; i < 10; ++i)
+        w.step(dt);
+    const Quat after = leg->localRotation;
+    EXPECT_GT(glm::length(
+                  glm::vec4(after.x - before.x, after.y - before.y, after.z - before.z, after.w - before.w)),
+              1e-3f)
+        << "walking swings the legs";
+    animator->play("Idle");
     for (int i = 0; i < 200; ++i)
         w.step(dt);
     EXPECT_EQ(animator->currentStateName(), "Last");
-    animator->play("Walk");
-    SceneObject* leg = dino->findChild("Body/LegBL");
-    const Quat still = leg->localRotation;
-    for (int i = 0; i < 10; ++i)
-        w.step(dt);
-    EXPECT_GT(glm::length(glm::vec4(leg->localRotation.x - still.x, leg->localRotation.y - still.y,
-                                    leg->localRotation.z - still.z, leg->localRotation.w - still.w)),
-              1e-3f)
-        << "walking swings the legs";
 }
 
 TEST_P(SpeciesTemplate, SkinFollowsTheBodyMaterialButOrgansKeepTheirs) {
