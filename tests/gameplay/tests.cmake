@@ -12,5 +12,11 @@ endfunction()
 
 gameplay_unit_tests(gameplay_tests
   gameplay/Standins.cpp
+  gameplay/HuntFixture.cpp
+  gameplay/RangeFixture.cpp
   gameplay/AutoFireTest.cpp
+  gameplay/ControllerTest.cpp
+  gameplay/LoadoutTest.cpp
+  gameplay/ShotTest.cpp
+  gameplay/BulletTest.cpp
 )
