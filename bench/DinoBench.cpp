@@ -1,0 +1,91 @@
+// One frame of 50 dinosaurs, each with its health and an attack: the behaviours alone (the goal is
+// under 0.1 ms) and the whole world step around them (physics, poses, renderers' followers).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace {
+
+const char* const species[] = {"Raptor", "TRex", "Triceratops", "Stegosaurus", "Brachio"};
+const char* const attacks[] = {"Attack_Default", "Attack_Player", "AttackScript", "Attacklev5script",
+                               "ComeAndAttackScript"};
+
+// The player and every goal lie 1000 units off, so no attack reaches its trigger between resets.
+std::string herd() {
+    std::string s = R"({"objects": [
+  {"name": "Static", "tag": "Static",
+   "components": [{"type": "Script_Main", "enabled": false, "Player_ref": "#p", "LevelEnd_": "#end"}]},
+  {"id": "p", "name": "Player", "position": [0, 0, 1000]},
+  {"id": "end", "name": "LevelEnd", "active": false},
+  {"name": "DeathSound", "tag": "Dead", "components": [{"type": "AudioSource", "clip": "dino_death"}]},
+  {"id": "goal", "name": "Goal", "position": [0, 0, 1000]},
+  {"id": "eaten", "name": "Eaten", "components": [{"type": "Image"}]})";
+    for (int k = 0; k < 50; ++k) {
+        const std::string attack = attacks[k % 5];
+        std::string fields;
+        if (attack == "Attack_Player") fields = R"(, "Attack_speed": 0.2)";
+        if (attack == "AttackScript") fields = R"(, "Endpos": "#goal", "tenthealth": "#eaten")";
+        if (attack == "Attacklev5script") fields = R"(, "Endpos": "#goal", "Seperate_": true)";
+        s += ",\n  {\"template\": \"Levels/Species/" + std::string(species[k / 10]) + "\", \"name\": \"Dino" +
+             std::to_string(k) + "\", \"position\": [" + std::to_string((k % 10) * 12 - 54) + ", 0, " +
+             std::to_string(k / 10 * 15) + "], \"components\": [{\"type\": \"" + attack + "\"" + fields +
+             "}]}";
+    }
+    return s + "\n]}";
+}
+
+struct Herd {
+    dh::World world;
+    std::vector<dh::SceneObject*> dinos;
+    std::vector<dh::Vec3> starts;
+    std::vector<dh::Behaviour*> behaviours;
+
+    Herd() {
+        dh::Log::setEcho(false);
+        std::string error;
+        if (!world.loadSceneText("Herd", herd(), &error)) throw std::runtime_error(error);
+        world.step(1.0f / 60);
+        for (int k = 0; k < 50; ++k) {
+            dh::SceneObject* d = world.findByName("Dino" + std::to_string(k));
+            dinos.push_back(d);
+            starts.push_back(d->position());
+            for (const char* type : {"Default_script", attacks[k % 5]})
+                behaviours.push_back(static_cast<dh::Behaviour*>(d->getByTypeName(type)));
+        }
+    }
+    // Every 600 frames the herd goes back to where it started, so the charges never arrive.
+    void maybeReset(long& frames) {
+        if (++frames % 600 != 0) return;
+        for (std::size_t k = 0; k < dinos.size(); ++k)
+            dinos[k]->setPosition(starts[k]);
+    }
+};
+
+void BM_DinoBehavioursOneFrame(benchmark::State& state) {
+    Herd herd;
+    long frames = 0;
+    for (auto _ : state) {
+        for (dh::Behaviour* b : herd.behaviours)
+            b->onFrame();
+        herd.maybeReset(frames);
+    }
+    state.counters["behaviours"] = static_cast<double>(herd.behaviours.size());
+}
+BENCHMARK(BM_DinoBehavioursOneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DinoWorldStepOneFrame(benchmark::State& state) {
+    Herd herd;
+    long frames = 0;
+    for (auto _ : state) {
+        herd.world.step(1.0f / 60);
+        herd.maybeReset(frames);
+    }
+}
+BENCHMARK(BM_DinoWorldStepOneFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

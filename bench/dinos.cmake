@@ -1,0 +1,1 @@
+dinohunt_bench(dinos_bench DinoBench.cpp)
