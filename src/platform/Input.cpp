@@ -4,7 +4,7 @@
 
 namespace dh {
 
-void Input::beginFrame() {
+void Input::endFrame() {
     pressed_.clear();
     // Buttons pressed for one frame are released again now.
     for (const auto& b : pressedOnce_) held_.erase(b);

@@ -16,11 +16,12 @@ struct Touch {
 };
 
 // This frame's input: touches, the Back key, the touch-controls kit's axes and buttons and the
-// look input. Fed by the window, by sim script steps or by the bot, read by behaviours.
+// look input. Fed by the window, by sim script steps or by the bot, read by behaviours. Input fed
+// between frames or after a frame begins counts for that frame.
 class Input {
 public:
-    // Called by the world at the start of each frame: what was pressed last frame is released.
-    void beginFrame();
+    // Called by the world at the end of each frame: what was pressed this frame is released.
+    void endFrame();
 
     float axis(std::string_view name) const;
     void setAxis(std::string_view name, float value);

@@ -23,9 +23,11 @@ Vec3 eulerFromQuat(Quat q) {
     const Mat4 m = glm::mat4_cast(glm::normalize(q));
     // glm is column-major: m[col][row].
     const float sx = -m[2][1];
+    // Pitch from atan2 rather than asin, which loses degrees near +-90.
+    const float cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
     float x, y, z;
-    if (std::fabs(sx) < 0.99999f) {
-        x = std::asin(sx);
+    if (cx > 1e-5f) {
+        x = std::atan2(sx, cx);
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {

@@ -120,7 +120,13 @@ template <class T> struct FieldCodec<std::vector<T>> {
         v.resize(j.size()); // sized once, so deferred reference bindings keep valid addresses
         for (std::size_t i = 0; i < j.size(); ++i) {
             try {
-                FieldCodec<T>::read(v[i], j[i], r);
+                if constexpr (std::is_same_v<T, bool>) { // vector<bool> hands out proxies, not bool&
+                    bool b = false;
+                    FieldCodec<bool>::read(b, j[i], r);
+                    v[i] = b;
+                } else {
+                    FieldCodec<T>::read(v[i], j[i], r);
+                }
             } catch (const FieldError& e) {
                 throw FieldError("[" + std::to_string(i) + "]: " + e.what());
             }

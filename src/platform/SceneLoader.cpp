@@ -1,5 +1,6 @@
 #include "platform/SceneLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
@@ -55,7 +56,7 @@ public:
     }
 
     void resolveObject(const std::string& text, std::function<void(SceneObject*)> bind) override {
-        bindings_.push_back({scope_, text, std::move(bind), objectPath_, field_});
+        bindings_.push_back({scope_, text, std::move(bind), objectPath_, field_, component_, fieldInfo_});
     }
 
     void bindAll() {
@@ -92,6 +93,8 @@ private:
         std::function<void(SceneObject*)> bind;
         std::string objectPath;
         std::string field;
+        const Component* component;
+        const FieldInfo* fieldInfo;
     };
 
     static SceneObject* lookup(Scope& scope, const std::string& text) {
@@ -179,6 +182,8 @@ private:
         scope_ = &scope;
         objectPath_ = path;
         field_ = label;
+        component_ = &comp;
+        fieldInfo_ = f;
         try {
             f->read(comp, value, *this);
         } catch (const FieldError& e) {
@@ -218,6 +223,7 @@ private:
         } catch (const LoadError& e) {
             fail(joinPath(parentPath, j.value("name", name)), "template", e.what());
         }
+        const std::size_t firstBinding = bindings_.size();
         auto inner = std::make_unique<Scope>();
         inner->isTemplate = true;
         Scope& innerRef = *inner;
@@ -232,13 +238,14 @@ private:
         if (j.contains("set")) {
             const Json& set = j["set"];
             if (!set.is_object()) fail(path, "set", "expected {\"Path:Type.field\": value}");
-            for (auto it = set.begin(); it != set.end(); ++it) applyOverride(*obj, it.key(), it.value(), outer, path);
+            for (auto it = set.begin(); it != set.end(); ++it)
+                applyOverride(*obj, it.key(), it.value(), outer, path, firstBinding);
         }
         return obj;
     }
 
     void applyOverride(SceneObject& root, const std::string& key, const Json& value, Scope& outer,
-                       const std::string& path) {
+                       const std::string& path, std::size_t firstBinding) {
         const auto colon = key.find(':');
         const std::string childPath = colon == std::string::npos ? "" : key.substr(0, colon);
         const std::string rest = colon == std::string::npos ? key : key.substr(colon + 1);
@@ -255,6 +262,12 @@ private:
             comp->enabled_ = value.get<bool>();
             return;
         }
+        // The template's own bindings of this field would write into the value being replaced.
+        const FieldInfo* info = comp->type()->field(field);
+        bindings_.erase(
+            std::remove_if(bindings_.begin() + static_cast<std::ptrdiff_t>(firstBinding), bindings_.end(),
+                           [&](const Binding& b) { return b.component == comp && b.fieldInfo == info; }),
+            bindings_.end());
         readField(*comp, *comp->type(), field, value, outer, joinPath(path, childPath));
     }
 
@@ -264,6 +277,8 @@ private:
     Scope* scope_ = nullptr;
     std::string objectPath_;
     std::string field_;
+    const Component* component_ = nullptr;
+    const FieldInfo* fieldInfo_ = nullptr;
 };
 
 bool SceneLoader::validName(const std::string& name) {

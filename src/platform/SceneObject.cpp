@@ -30,11 +30,24 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::propagateActive(bool parentActive) {
+    // Flags first, hooks after, so every hook already sees the whole tree's new state.
+    std::vector<Ref<SceneObject>> changed;
+    markActive(parentActive, changed);
+    for (const auto& r : changed)
+        if (SceneObject* o = r.get()) o->runActiveHooks();
+}
+
+void SceneObject::markActive(bool parentActive, std::vector<Ref<SceneObject>>& changed) {
     const bool now = parentActive && activeSelf_ && !destroyQueued_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    changed.emplace_back(this);
+    for (auto& c : children_) c->markActive(now, changed);
+}
+
+void SceneObject::runActiveHooks() {
     World& w = *world_;
-    if (now) {
+    if (activeInHierarchy_) {
         // First activation creates every component, then enabled ones are activated.
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
@@ -44,10 +57,8 @@ void SceneObject::propagateActive(bool parentActive) {
             }
             if (activeInHierarchy_ && c.enabled_ && !c.destroyed_) w.activate(c);
         }
-        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagateActive(activeInHierarchy_);
     } else {
         for (std::size_t i = 0; i < components_.size(); ++i) w.deactivate(*components_[i], true);
-        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagateActive(false);
     }
 }
 

@@ -108,6 +108,8 @@ private:
     void addChildOwned(std::unique_ptr<SceneObject> child);
     std::unique_ptr<SceneObject> detachChild(SceneObject* child);
     void propagateActive(bool parentActive);
+    void markActive(bool parentActive, std::vector<Ref<SceneObject>>& changed);
+    void runActiveHooks();
 
     World* world_ = nullptr;
     SceneObject* parent_ = nullptr;

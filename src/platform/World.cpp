@@ -216,6 +216,12 @@ void World::componentJoined(Component& c) {
 
 void World::activate(Component& c) {
     if (c.running_) return;
+    // Enabled by a sibling's onCreate before its own onCreate came round.
+    if (!c.created_) {
+        c.created_ = true;
+        c.onCreate();
+        if (c.running_ || !c.isActiveAndEnabled()) return;
+    }
     c.running_ = true;
     c.onActivate();
     if (!c.started_) enqueueStart(c);
@@ -480,7 +486,17 @@ void World::enterScene(const std::string& name, SceneLoader::Scene& scene) {
     unloadScene();
     sceneName_ = name;
     recordEvent("scene", {{"name", name}});
-    for (auto& root : scene.roots) addRoot(std::move(root));
+    // Every object joins and is marked active before any hook runs, so onCreate finds the whole scene.
+    std::vector<Ref<SceneObject>> changed;
+    for (auto& root : scene.roots) {
+        SceneObject* raw = root.get();
+        raw->parent_ = nullptr;
+        roots_.push_back(std::move(root));
+        adopt(*raw);
+        raw->markActive(true, changed);
+    }
+    for (const auto& r : changed)
+        if (SceneObject* o = r.get()) o->runActiveHooks();
 }
 
 bool World::loadSceneNow(const std::string& name, std::string* error) {
@@ -504,7 +520,6 @@ void World::beginFrame(float frameTime) {
     clock_.frameTime = frameTime;
     clock_.deltaTime = frameTime * clock_.scale;
     clock_.time += clock_.deltaTime;
-    input_.beginFrame();
 }
 
 void World::runFrame() {
@@ -515,6 +530,7 @@ void World::runFrame() {
     for (auto& s : systems_) s->step(*this);
     endOfFrame();
     drawGui();
+    input_.endFrame();
 }
 
 void World::step(float frameTime) {
