@@ -19,4 +19,5 @@ gameplay_unit_tests(gameplay_tests
   gameplay/LoadoutTest.cpp
   gameplay/ShotTest.cpp
   gameplay/BulletTest.cpp
+  gameplay/PlayerTest.cpp
 )
