@@ -75,7 +75,9 @@ TEST_P(SpeciesTemplate, HasTheZonesOnTheDinoLayerAndTheOrgans) {
             if (o.name == organ && o.isDescendantOf(dino)) found.push_back(&o);
         });
         ASSERT_EQ(found.size(), 1u) << organ;
-        EXPECT_NE(found[0]->get<MeshRenderer>(), nullptr) << organ;
+        auto* r = found[0]->get<MeshRenderer>();
+        ASSERT_NE(r, nullptr) << organ;
+        EXPECT_FALSE(r->enabled()) << organ << " shows only in the X-ray view";
     }
     std::vector<Collider*> colliders;
     dino->collectInChildren(colliders);

@@ -206,7 +206,7 @@ const std::vector<CreatureSpecies>& table() {
              {"Body/Neck/Head", Shape::Sphere, {-0.3f, 0.25f, 0.3f}, {0.06f, 0.06f, 0.06f}, 0, 0, Paint::Eye},
              {"Body/Neck/Head/Jaw", Shape::Box, {0, -0.04f, 0.4f}, {0.5f, 0.12f, 0.8f}, 0, 0, Paint::Belly},
              {"Body/Neck/Head/Brain", Shape::Sphere, {0, 0, 0}, {0.16f, 0.13f, 0.16f}, 0, 0, Paint::Brain},
-             {"Body/Heart", Shape::Sphere, {0, 0, 0}, {0.65f, 0.7f, 0.65f}, 0, 0, Paint::Heart},
+             {"Body/Heart", Shape::Sphere, {0, 0, 0}, {0.55f, 0.6f, 0.55f}, 0, 0, Paint::Heart},
              {"Body/Lung", Shape::Sphere, {0, 0, 0}, {1, 0.8f, 1}, 0, 0, Paint::Lung},
              {"Body/LegFL", Shape::Limb, {0, 0, 0}, {0, -2.4f, -0.05f}, 0.6f, 0.48f, Paint::Skin},
              {"Body/LegFL", Shape::Limb, {0, -2.4f, -0.05f}, {0, -4.55f, 0}, 0.48f, 0.36f, Paint::Skin},

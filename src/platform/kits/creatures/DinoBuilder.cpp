@@ -39,6 +39,11 @@ void DinoBuilder::build() {
         r->setMesh(std::move(mesh));
         if (path == bodyPart) body_ = r;
     }
+    // Organs show only in the X-ray view, which turns their renderers on.
+    for (const auto& part : s->parts)
+        if (!part.skin())
+            if (SceneObject* o = object()->findChild(part.path))
+                if (MeshRenderer* r = o->get<MeshRenderer>()) r->setEnabled(false);
     for (const auto& part : s->parts)
         if (part.skin() && part.path != bodyPart)
             if (SceneObject* o = object()->findChild(part.path))

@@ -11,9 +11,10 @@ class MeshRenderer;
 
 // Builds a dinosaur's low-poly body when its object is created: for every part of its species
 // (CreatureSpecies) it gives the part object a mesh renderer with that part's mesh, painted from
-// `colour`. Then, every frame, the skin parts take the body part's material, so a material change
-// on the body (the X-ray look) covers the whole animal. It also tells the physics that dinosaurs
-// (CreatureSpecies::layer) pass through one another. A template naming an unknown species, or
+// `colour`; the organs' renderers start off (the X-ray view turns them on). Then, every frame, the
+// skin parts take the body part's material, so a material change on the body (the X-ray look)
+// covers the whole animal. It also tells the physics that dinosaurs (CreatureSpecies::layer) pass
+// through one another. A template naming an unknown species, or
 // missing one of the species' part objects, is refused at load.
 class DinoBuilder : public Behaviour {
 public:
