@@ -11,8 +11,9 @@ namespace dh {
 // A first-person gun: fires at its own rate from a magazine, reloads from a reserve, flashes,
 // sounds, kicks the camera and plays its animator's "Fire" / "Reload" states when it has them.
 // Each real shot calls every GunShotListener on the same object once. Per frame it fires while the
-// fire button is held or the fire axis is pulled, reloads on "Reload" and toggles the zoom on "Aim".
-// The six kinds (Generic, Shotgun, Sniper, Thumper, MiniGun, Slugger) derive from it.
+// fire button is held or the fire axis is pulled, reloads on "Reload" and toggles the zoom of the
+// camera above it on "Aim"; a paused game (clock scale 0) reads none of these. The six kinds (Generic,
+// Shotgun, Sniper, Thumper, MiniGun, Slugger) derive from it.
 class KitGun : public Behaviour {
 public:
     float fireRate = 5;         // shots per second
