@@ -135,7 +135,7 @@ private:
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             const Json& v = it.value();
-            if (key == "name" || key == "template" || key == "set") continue;
+            if (key == "name" || key == "template" || key == "set" || key == "addComponents") continue;
             if (key == "id") {
                 if (!v.is_string()) fail(path, "id", "expected a text");
                 if (!scope.ids.emplace(v.get<std::string>(), &obj).second) fail(path, "id", "duplicate id '" + v.get<std::string>() + "'");
@@ -240,6 +240,16 @@ private:
             if (!set.is_object()) fail(path, "set", "expected {\"Path:Type.field\": value}");
             for (auto it = set.begin(); it != set.end(); ++it)
                 applyOverride(*obj, it.key(), it.value(), outer, path, firstBinding);
+        }
+        if (j.contains("addComponents")) {
+            const Json& add = j["addComponents"];
+            if (!add.is_object()) fail(path, "addComponents", "expected {\"Child/Path\": [components]}");
+            for (auto it = add.begin(); it != add.end(); ++it) {
+                SceneObject* target = it.key().empty() ? obj.get() : obj->findChild(it.key());
+                if (!target) fail(path, "addComponents", "no child '" + it.key() + "' in the template");
+                if (!it.value().is_array()) fail(path, "addComponents", "expected an array of components");
+                for (const Json& c : it.value()) addComponent(*target, c, outer, joinPath(path, it.key()));
+            }
         }
         return obj;
     }

@@ -16,7 +16,8 @@ namespace dh {
 //             "components": [{"type": T, "enabled": bool, <field>: value, ...}],
 //             "children": [...]}
 // or a template instance: {"template": NAME, <the keys above override or add>,
-//             "set": {"Child/Path:Type.field": value, "Type.field": value}}.
+//             "set": {"Child/Path:Type.field": value, "Type.field": value},
+//             "addComponents": {"Child/Path": [{"type": T, ...}]}}.
 // References are "#id" (an id of the same file or template) or a path of names from the scene's
 // roots ("Player/Guns/Gun1"); inside a template a path starts at the template's root.
 class SceneLoader {
