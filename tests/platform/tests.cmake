@@ -21,3 +21,6 @@ dinohunt_test(dh_runtime_tests
   platform/MathTest.cpp
 )
 include(platform/physics/tests.cmake)
+include(platform/anim/tests.cmake)
+include(platform/audio/tests.cmake)
+include(platform/ui/tests.cmake)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 
@@ -11,7 +12,11 @@ namespace dh {
 std::unique_ptr<AudioBackend> AudioBackend::create(std::string_view name) {
     if (name == "sdl") {
         std::string error;
-        if (auto sdl = SdlAudioBackend::open(&error)) return sdl;
+        if (auto sdl = SdlAudioBackend::open(&error)) {
+            // Made now, so that no first sound stalls a frame.
+            ClipLibrary::shared().prepareAll();
+            return sdl;
+        }
         Log::line("audio: no sound device (" + error + "), playing silently");
     } else if (name != "null") {
         Log::line("audio: unknown backend '" + std::string(name) + "', playing silently");

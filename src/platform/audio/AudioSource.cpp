@@ -75,7 +75,7 @@ void AudioSource::onDeactivate() {
 }
 
 std::string AudioSource::validate() const {
-    if (!clip.empty() && !ClipLibrary::shared().find(clip)) return "clip: no clip '" + clip + "'";
+    if (!clip.empty() && !ClipLibrary::shared().has(clip)) return "clip: no clip '" + clip + "'";
     if (!(volume >= 0 && volume <= 1)) return "volume: expected 0 to 1";
     if (!(pitch > 0 && pitch <= 4)) return "pitch: expected above 0, at most 4";
     return {};

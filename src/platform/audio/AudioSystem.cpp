@@ -5,7 +5,6 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/NullAudioBackend.h"
 
 namespace dh {
@@ -22,10 +21,7 @@ float clampedVolume(float volume) {
 }
 } // namespace
 
-AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {
-    // The clips are made once per run, here at start-up rather than at the first sound.
-    ClipLibrary::shared();
-}
+AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
 
 AudioSystem::~AudioSystem() = default;
 

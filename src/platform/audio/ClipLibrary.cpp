@@ -11,6 +11,7 @@ namespace {
 
 constexpr float rate = static_cast<float>(ClipLibrary::sampleRate);
 constexpr float tau = 2.0f * std::numbers::pi_v<float>;
+constexpr float perSample = 1.0f / rate;
 
 using Buffer = std::vector<float>;
 
@@ -37,18 +38,11 @@ float lowpassCoefficient(float cutoff) {
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
-float oscillator(Wave wave, float phase) {
-    switch (wave) {
-    case Wave::Sine:
-        return std::sin(tau * phase);
-    case Wave::Triangle:
-        return 4.0f * std::abs(phase - 0.5f) - 1.0f;
-    case Wave::Square:
-        return phase < 0.5f ? 1.0f : -1.0f;
-    case Wave::Saw:
-        return 2.0f * phase - 1.0f;
-    }
-    return 0;
+template <Wave W> float oscillator(float phase) {
+    if constexpr (W == Wave::Sine) return std::sin(tau * phase);
+    if constexpr (W == Wave::Triangle) return 4.0f * std::abs(phase - 0.5f) - 1.0f;
+    if constexpr (W == Wave::Square) return phase < 0.5f ? 1.0f : -1.0f;
+    if constexpr (W == Wave::Saw) return 2.0f * phase - 1.0f;
 }
 
 // A pitched sound: frequency sweeping from f0 to f1 over its length, a linear attack, an
@@ -70,38 +64,65 @@ struct Tone {
 };
 
 // Adds a tone; `wrap` lays what runs past the end onto the start, for seamless loops.
-void add(Buffer& b, const Tone& t, bool wrap = false) {
+template <Wave W> void addTone(Buffer& b, const Tone& t, bool wrap) {
     const std::size_t n = b.size();
     if (n == 0) return;
     const std::size_t first = at(t.start);
     const std::size_t count = at(t.length + t.release);
+    const std::size_t sweepEnd = at(t.length);
     const float f1 = t.f1 > 0 ? t.f1 : t.f0;
+    // Sweeps, decays and the vibrato advance by a constant factor or turn per sample.
+    const float sweepStep =
+        std::pow(f1 / t.f0, 1.0f / static_cast<float>(std::max<std::size_t>(sweepEnd, 1)));
     const float decayStep = t.decay > 0 ? std::exp(-1.0f / (t.decay * rate)) : 1.0f;
     const float a = t.cutoff > 0 ? lowpassCoefficient(t.cutoff) : 1.0f;
-    float decay = 1, phase = 0, phase2 = 0, filtered = 0;
+    const float turn = tau * t.vibratoHz / rate;
+    const float turnCos = std::cos(turn), turnSin = std::sin(turn);
+    float vibCos = 1, vibSin = 0;
+    float f = t.f0, decay = 1, phase = 0, phase2 = 0, filtered = 0;
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t k = first + i;
         if (k >= n) {
             if (!wrap) break;
             k %= n;
         }
-        const float s = static_cast<float>(i) / rate;
+        const float s = static_cast<float>(i) * perSample;
         float env = s < t.attack ? s / t.attack : 1.0f;
         env *= decay;
         if (s > t.length) env *= std::max(0.0f, 1.0f - (s - t.length) / t.release);
         decay *= decayStep;
-        float f = t.f0 * std::pow(f1 / t.f0, std::min(s / t.length, 1.0f));
-        if (t.vibratoHz > 0) f *= 1.0f + t.vibratoDepth * std::sin(tau * t.vibratoHz * s);
-        phase += f / rate;
-        phase -= std::floor(phase);
-        float v = oscillator(t.wave, phase);
+        if (i < sweepEnd) f *= sweepStep;
+        const float vib = 1.0f + t.vibratoDepth * vibSin;
+        const float c = vibCos * turnCos - vibSin * turnSin;
+        vibSin = vibSin * turnCos + vibCos * turnSin;
+        vibCos = c;
+        phase += f * vib * perSample;
+        if (phase >= 1) phase -= 1;
+        float v = oscillator<W>(phase);
         if (t.detune > 0) {
-            phase2 += f * (1.0f + t.detune) / rate;
-            phase2 -= std::floor(phase2);
-            v = 0.5f * (v + oscillator(t.wave, phase2));
+            phase2 += f * vib * (1.0f + t.detune) * perSample;
+            if (phase2 >= 1) phase2 -= 1;
+            v = 0.5f * (v + oscillator<W>(phase2));
         }
         filtered += a * (v - filtered);
         b[k] += t.amp * env * filtered;
+    }
+}
+
+void add(Buffer& b, const Tone& t, bool wrap = false) {
+    switch (t.wave) {
+    case Wave::Sine:
+        addTone<Wave::Sine>(b, t, wrap);
+        break;
+    case Wave::Triangle:
+        addTone<Wave::Triangle>(b, t, wrap);
+        break;
+    case Wave::Square:
+        addTone<Wave::Square>(b, t, wrap);
+        break;
+    case Wave::Saw:
+        addTone<Wave::Saw>(b, t, wrap);
+        break;
     }
 }
 
@@ -126,9 +147,14 @@ void add(Buffer& b, const Hiss& h) {
     const std::size_t first = at(h.start);
     const std::size_t count = at(h.length);
     const float c1 = h.cutoff1 > 0 ? h.cutoff1 : h.cutoff0;
+    const float sweepStep =
+        std::pow(c1 / h.cutoff0, 1.0f / static_cast<float>(std::max<std::size_t>(count, 1)));
     const float decayStep = std::exp(-1.0f / (std::max(h.decay, 0.0005f) * rate));
     const float hp = h.highpass > 0 ? lowpassCoefficient(h.highpass) : 0.0f;
-    float decay = 1, low = 0, base = 0;
+    const float turn = tau * h.tremoloHz / rate;
+    const float turnCos = std::cos(turn), turnSin = std::sin(turn);
+    float tremCos = 1, tremSin = 0;
+    float cutoff = h.cutoff0, coefficient = 0, decay = 1, low = 0, base = 0;
     for (std::size_t i = 0; i < count && first + i < b.size(); ++i) {
         const float s = static_cast<float>(i) / rate;
         float env = s < h.attack ? s / h.attack : 1.0f;
@@ -137,9 +163,16 @@ void add(Buffer& b, const Hiss& h) {
         // The last few milliseconds fade out, so a cut burst does not click.
         const float tail = (h.length - s) / 0.003f;
         if (tail < 1) env *= std::max(0.0f, tail);
-        if (h.tremoloHz > 0) env *= 1.0f - h.tremoloDepth * (0.5f + 0.5f * std::sin(tau * h.tremoloHz * s));
-        const float cutoff = h.cutoff0 * std::pow(c1 / h.cutoff0, s / h.length);
-        low += lowpassCoefficient(cutoff) * (noise.next() - low);
+        if (h.tremoloHz > 0) {
+            env *= 1.0f - h.tremoloDepth * (0.5f + 0.5f * tremSin);
+            const float c = tremCos * turnCos - tremSin * turnSin;
+            tremSin = tremSin * turnCos + tremCos * turnSin;
+            tremCos = c;
+        }
+        // The filter follows its sweep every few samples; finer steps are not heard.
+        if (i % 16 == 0) coefficient = lowpassCoefficient(cutoff);
+        cutoff *= sweepStep;
+        low += coefficient * (noise.next() - low);
         float v = low;
         if (hp > 0) {
             base += hp * (v - base);
@@ -611,39 +644,55 @@ const ClipLibrary& ClipLibrary::shared() {
 }
 
 ClipLibrary::ClipLibrary() {
-    add("click", click());
-    add("shot_generic", shotGeneric());
-    add("shot_shotgun", shotShotgun());
-    add("shot_sniper", shotSniper());
-    add("shot_thumper", shotThumper());
-    add("shot_minigun", shotMinigun());
-    add("shot_slugger", shotSlugger());
-    add("reload", reload());
-    add("step_walk", step(0.2f, 350, 0.004f, 90, 0.5f, 0, 0.35f, 141));
-    add("step_run", step(0.18f, 700, 0.002f, 110, 0.5f, 0.2f, 0.45f, 151));
-    add("step_crouch", step(0.25f, 250, 0.02f, 0, 0, 0, 0.22f, 161));
-    add("step_climb", stepClimb());
-    add("jump", jump());
-    add("land", land());
-    add("hurt", hurt());
-    add("dino_death", dinoDeath());
-    add("menu_music", menuMusic());
+    recipes_ = {
+        {"click", &click},
+        {"shot_generic", &shotGeneric},
+        {"shot_shotgun", &shotShotgun},
+        {"shot_sniper", &shotSniper},
+        {"shot_thumper", &shotThumper},
+        {"shot_minigun", &shotMinigun},
+        {"shot_slugger", &shotSlugger},
+        {"reload", &reload},
+        {"step_walk", +[] { return step(0.2f, 350, 0.004f, 90, 0.5f, 0, 0.35f, 141); }},
+        {"step_run", +[] { return step(0.18f, 700, 0.002f, 110, 0.5f, 0.2f, 0.45f, 151); }},
+        {"step_crouch", +[] { return step(0.25f, 250, 0.02f, 0, 0, 0, 0.22f, 161); }},
+        {"step_climb", &stepClimb},
+        {"jump", &jump},
+        {"land", &land},
+        {"hurt", &hurt},
+        {"dino_death", &dinoDeath},
+        {"menu_music", &menuMusic},
+    };
 }
 
-void ClipLibrary::add(std::string name, std::vector<float> samples) {
-    auto clip = std::make_shared<const AudioClip>(name, sampleRate, std::move(samples));
-    clips_.emplace(std::move(name), std::move(clip));
+const ClipLibrary::Recipe* ClipLibrary::recipe(std::string_view name) const {
+    for (const Recipe& r : recipes_)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+bool ClipLibrary::has(std::string_view name) const {
+    return recipe(name) != nullptr;
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::find(std::string_view name) const {
-    auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second;
+    const Recipe* r = recipe(name);
+    if (!r) return nullptr;
+    std::lock_guard lock(mutex_);
+    auto& clip = made_[r->name];
+    if (!clip) clip = std::make_shared<const AudioClip>(r->name, sampleRate, r->make());
+    return clip;
+}
+
+void ClipLibrary::prepareAll() const {
+    for (const Recipe& r : recipes_)
+        find(r.name);
 }
 
 std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, clip] : clips_)
-        out.push_back(name);
+    for (const Recipe& r : recipes_)
+        out.push_back(r.name);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -1,34 +1,45 @@
 #pragma once
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "platform/StringHash.h"
 #include "platform/audio/AudioClip.h"
 
 namespace dh {
 
-// The game's sounds, synthesised once per run from envelopes, noise bursts, pitched sweeps and a
-// short musical loop: "click", "shot_generic", "shot_shotgun", "shot_sniper", "shot_thumper",
-// "shot_minigun", "shot_slugger", "reload", "step_walk", "step_run", "step_crouch", "step_climb",
-// "jump", "land", "hurt", "dino_death" and the loop "menu_music". The same every run.
+// The game's sounds, synthesised from envelopes, noise bursts, pitched sweeps and a short musical
+// loop: "click", "shot_generic", "shot_shotgun", "shot_sniper", "shot_thumper", "shot_minigun",
+// "shot_slugger", "reload", "step_walk", "step_run", "step_crouch", "step_climb", "jump", "land",
+// "hurt", "dino_death" and the loop "menu_music". The same every run. Each clip is made the first
+// time it is asked for; the windowed game makes them all at start-up (prepareAll), so that no
+// first sound stalls a frame, while headless runs make only what they play.
 class ClipLibrary {
 public:
     static constexpr int sampleRate = 44100;
 
-    // Built on first use; safe to call from any thread.
     static const ClipLibrary& shared();
 
-    // Null when there is no clip of that name.
+    // Null when there is no clip of that name. Safe from any thread.
     std::shared_ptr<const AudioClip> find(std::string_view name) const;
+    bool has(std::string_view name) const;
     // Every clip name, sorted.
     std::vector<std::string> names() const;
+    void prepareAll() const;
 
 private:
+    struct Recipe {
+        std::string name;
+        std::vector<float> (*make)();
+    };
     ClipLibrary();
-    void add(std::string name, std::vector<float> samples);
-    StringMap<std::shared_ptr<const AudioClip>> clips_;
+    const Recipe* recipe(std::string_view name) const;
+
+    std::vector<Recipe> recipes_;
+    mutable std::mutex mutex_;
+    mutable std::unordered_map<std::string, std::shared_ptr<const AudioClip>> made_;
 };
 
 } // namespace dh

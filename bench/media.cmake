@@ -1,0 +1,1 @@
+dinohunt_bench(media_bench MediaBench.cpp)

@@ -1,0 +1,3 @@
+dinohunt_test(dh_anim_tests
+  platform/anim/AnimatorTest.cpp
+)

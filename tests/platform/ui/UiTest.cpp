@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Behaviour.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DragScroll.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
+
+namespace dh {
+
+// A behaviour buttons can call.
+class UiProbe : public Behaviour {
+public:
+    std::int32_t hits = 0;
+    void Hit() { ++hits; }
+    void Take(std::int32_t n) { hits += n; }
+};
+DH_REGISTER(UiProbe) {
+    t.field("hits", &UiProbe::hits).op("Hit", &UiProbe::Hit).op("Take", &UiProbe::Take);
+}
+
+// A drag-scroll extended as the gun buttons extend it.
+class ProbeScroll : public DragScroll {
+public:
+    std::int32_t gun = 0;
+    Vec2 pressedAt{-1.0f};
+    Vec2 dragged{0.0f};
+    float scrolled = 0;
+
+protected:
+    void onPress(Vec2 p) override { pressedAt = p; }
+    void onDrag(Vec2 d) override { dragged += d; }
+    void onScroll(float a) override { scrolled += a; }
+};
+DH_REGISTER(ProbeScroll) {
+    t.inherits<DragScroll>().field("gun", &ProbeScroll::gun);
+}
+
+namespace {
+
+constexpr float dt = 1.0f / 60;
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        Log::clear();
+    }
+    void load(const std::string& objects) {
+        std::string error;
+        ASSERT_TRUE(world.loadSceneText("ui.json", R"({"objects": )" + objects + "}", &error)) << error;
+    }
+    SceneObject* at(const std::string& path) { return world.findByPath(path); }
+    UiProbe& probe() { return *at("Static")->get<UiProbe>(); }
+    UiSystem& ui() { return *world.system<UiSystem>(); }
+    void tap(Vec2 p) {
+        world.input().tap(p);
+        world.step(dt);
+        world.step(dt);
+    }
+
+    World world;
+};
+
+bool near(const UiRect& a, const UiRect& b) {
+    return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f &&
+           std::abs(a.width - b.width) < 0.01f && std::abs(a.height - b.height) < 0.01f;
+}
+
+std::string describe(const UiRect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
+           std::to_string(r.height) + ")";
+}
+
+TEST_F(UiTest, FillAmountStaysInZeroToOne) {
+    load(R"([{"name": "Bar", "components": [{"type": "Image", "fillAmount": 3}]}])");
+    Image& bar = *at("Bar")->get<Image>();
+    EXPECT_EQ(bar.fillAmount(), 1.0f) << "a scene value is clamped too";
+    const struct {
+        float set, reads;
+    } cases[] = {{0.25f, 0.25f},
+                 {-1, 0},
+                 {1.5f, 1},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {-std::numeric_limits<float>::infinity(), 0},
+                 {0.0006f, 0.0006f}};
+    for (const auto& c : cases) {
+        bar.setFillAmount(c.set);
+        EXPECT_EQ(bar.fillAmount(), c.reads) << c.set;
+    }
+    // A drain past zero stops at zero, exactly, as the X-ray meter needs.
+    bar.setFillAmount(0.0006f);
+    bar.setFillAmount(bar.fillAmount() - 0.0012f);
+    EXPECT_EQ(bar.fillAmount(), 0.0f);
+
+    // Run-time writes by name (sim "set" steps) clamp as well, and the dump shows the fill.
+    struct NoRefs : RefResolver {
+        void resolveObject(const std::string&, std::function<void(SceneObject*)>) override {}
+    } none;
+    bar.type()->field("fillAmount")->read(bar, Json(-2), none);
+    EXPECT_EQ(bar.fillAmount(), 0.0f);
+    nlohmann::json dump;
+    bar.setFillAmount(0.5f);
+    bar.describe(dump);
+    EXPECT_EQ(dump["fill"], 0.5);
+}
+
+TEST_F(UiTest, ButtonsCallTheirOperationByName) {
+    load(R"([{"name": "Static", "components": [{"type": "UiProbe"}]},
+             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+               {"name": "Pause", "components": [{"type": "Button", "target": "Static", "behaviour": "UiProbe",
+                                                 "operation": "Hit"}]},
+               {"name": "Self", "components": [{"type": "UiProbe"},
+                                               {"type": "Button", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Plain", "components": [{"type": "Button"}]}]}])");
+    auto& pause = *at("Canvas/Pause")->get<Button>();
+    EXPECT_TRUE(pause.click());
+    EXPECT_EQ(probe().hits, 1);
+    EXPECT_TRUE(at("Canvas/Self")->get<Button>()->click());
+    EXPECT_EQ(at("Canvas/Self")->get<UiProbe>()->hits, 1) << "no target: the button's own object";
+    EXPECT_FALSE(at("Canvas/Plain")->get<Button>()->click());
+
+    pause.interactable = false;
+    EXPECT_FALSE(pause.click());
+    pause.interactable = true;
+    at("Canvas/Pause")->setActive(false);
+    EXPECT_FALSE(pause.click());
+    EXPECT_EQ(probe().hits, 1);
+
+    at("Canvas/Pause")->setActive(true);
+    world.destroy(at("Static"));
+    world.step(dt);
+    EXPECT_FALSE(pause.click());
+    ASSERT_EQ(Log::recent().size(), 1u);
+    EXPECT_NE(Log::recent()[0].find("Canvas/Pause"), std::string::npos);
+}
+
+TEST_F(UiTest, BrokenButtonBindingsRefuseTheLoad) {
+    struct Case {
+        const char* button;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"("target": "Static", "behaviour": "UiProbe", "operation": "Hitt")",
+         "operation: UiProbe has no operation 'Hitt'"},
+        {R"("target": "Static", "behaviour": "UiProbes", "operation": "Hit")",
+         "behaviour: unknown behaviour type 'UiProbes'"},
+        {R"("target": "Canvas", "behaviour": "UiProbe", "operation": "Hit")",
+         "behaviour: 'Canvas' has no UiProbe"},
+        {R"("target": "Static", "behaviour": "UiProbe", "operation": "Take")",
+         "operation: UiProbe.Take takes an argument"},
+        {R"("target": "Static", "operation": "Hit")", "behaviour: a button with an operation needs"},
+    };
+    for (const Case& c : cases) {
+        World w;
+        std::string error;
+        const std::string text =
+            std::string(R"({"objects": [{"name": "Static", "components": [{"type": "UiProbe"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Pause", "components": [{"type": "Button", )") +
+            c.button + "}]}]}]}";
+        EXPECT_FALSE(w.loadSceneText("hud.json", text, &error)) << c.button;
+        for (const char* part : {"hud.json", "Canvas/Pause", "Button", c.says})
+            EXPECT_NE(error.find(part), std::string::npos) << error << "\n  lacks: " << part;
+    }
+}
+
+// Two buttons on the same spot, the second drawn over the first, and a third canvas below both.
+constexpr char stacked[] = R"([{"name": "Static", "components": [{"type": "UiProbe"}]},
+    {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
+      {"name": "A", "components": [{"type": "RectTransform", "size": [200, 100]}, {"type": "Image"},
+                                   {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+      {"name": "B", "components": [{"type": "RectTransform", "size": [200, 100]}, {"type": "Image"},
+                                   {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+      {"name": "Veil", "active": false, "components": [{"type": "Image", "blocksTouches": true}]}]},
+    {"name": "Under", "components": [{"type": "Canvas", "sortOrder": 0}], "children": [
+      {"name": "C", "components": [{"type": "RectTransform", "size": [400, 400]},
+                                   {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]}]}])";
+
+TEST_F(UiTest, TouchesPressTheTopmostActiveButton) {
+    load(stacked);
+    const Vec2 centre(640, 360);
+    world.step(dt);
+    EXPECT_EQ(ui().hitTest(centre), at("Top/B"));
+    at("Top/B")->setActive(false);
+    world.step(dt);
+    EXPECT_EQ(ui().hitTest(centre), at("Top/A"));
+    at("Top/A")->get<Button>()->interactable = false;
+    world.step(dt);
+    EXPECT_EQ(ui().hitTest(centre), at("Under/C"))
+        << "a higher sort order is on top, whatever the tree order";
+    EXPECT_EQ(ui().hitTest(Vec2(640, 200)), at("Under/C"));
+    EXPECT_EQ(ui().hitTest(Vec2(10, 10)), nullptr);
+
+    at("Top/Veil")->setActive(true);
+    world.step(dt);
+    EXPECT_EQ(ui().hitTest(centre), nullptr) << "a blocking panel keeps touches from what lies below";
+}
+
+TEST_F(UiTest, ATapPressesOnceAndOnlyTheButtonUnderIt) {
+    load(stacked);
+    at("Under")->get<Canvas>()->setEnabled(false);
+    tap(Vec2(640, 360));
+    EXPECT_EQ(probe().hits, 1);
+    tap(Vec2(640, 200)); // beside the buttons; the disabled canvas under it takes nothing
+    EXPECT_EQ(probe().hits, 1);
+}
+
+TEST_F(UiTest, DragScrollsPlayTouchAndCallTheirHooks) {
+    load(R"([{"name": "Static", "components": [{"type": "UiProbe"}]},
+             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+               {"name": "Arrow"},
+               {"name": "Gun2", "components": [
+                 {"type": "RectTransform", "size": [120, 120]},
+                 {"type": "Animator", "unscaledTime": true, "states": [{"name": "Idle", "loop": true},
+                                                                      {"name": "Touch", "length": 0.25, "next": "Idle"}]},
+                 {"type": "ProbeScroll", "Nextbutton": "Canvas/Arrow", "gun": 1},
+                 {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]}]}])");
+    auto& gun = *at("Canvas/Gun2")->get<ProbeScroll>();
+    auto& animator = *at("Canvas/Gun2")->get<Animator>();
+    EXPECT_EQ(gun.Nextbutton.get(), at("Canvas/Arrow"));
+    EXPECT_EQ(gun.type()->fields.front().name, "Nextbutton") << "the base's field comes first";
+
+    world.input().touchBegin(7, Vec2(650, 370));
+    world.step(dt);
+    EXPECT_EQ(animator.currentStateName(), "Touch");
+    EXPECT_EQ(gun.pressedAt, Vec2(650, 370));
+    EXPECT_EQ(probe().hits, 1) << "the button on the same widget is pressed too";
+
+    world.input().touchMove(7, Vec2(600, 370));
+    world.step(dt);
+    world.input().touchMove(7, Vec2(580, 380));
+    world.step(dt);
+    EXPECT_EQ(gun.dragged, Vec2(-70, 10));
+    world.input().touchEnd(7, Vec2(580, 380));
+    for (int i = 0; i < 20; ++i)
+        world.step(dt);
+    EXPECT_EQ(animator.currentStateName(), "Idle") << "the pulse ends in its clip";
+
+    EXPECT_TRUE(ui().scrollAt(world, Vec2(640, 360), 2));
+    EXPECT_EQ(gun.scrolled, 2.0f);
+    EXPECT_EQ(animator.currentStateName(), "Touch");
+    EXPECT_EQ(probe().hits, 1) << "scrolling presses no button";
+}
+
+TEST_F(UiTest, AnchorsHoldAcrossAspectRatios) {
+    load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                                           "pivot": [1, 0], "offset": [-20, 20], "size": [200, 80]}, {"type": "Image"}]},
+        {"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                          "size": [-40, -40]}, {"type": "Image"}],
+         "children": [{"name": "Foot", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1],
+                        "anchorMax": [0.5, 1], "pivot": [0.5, 1], "offset": [0, -10], "size": [300, 50]},
+                        {"type": "TextLabel", "text": "Hunt"}]}]}]}])");
+    const Vec2 screens[] = {{1280, 720}, {1024, 768}, {2520, 1080}, {720, 1280}};
+    for (Vec2 screen : screens) {
+        ui().setScreenSize(screen);
+        world.step(dt);
+        // Halfway (in octaves) between matching the width and matching the height of 1280 x 720.
+        const float s = std::sqrt(screen.x / 1280 * screen.y / 720);
+        const UiRect corner{screen.x - 220 * s, 20 * s, 200 * s, 80 * s};
+        const UiRect panel{20 * s, 20 * s, screen.x - 40 * s, screen.y - 40 * s};
+        const UiRect foot{screen.x / 2 - 150 * s, screen.y - 20 * s - 60 * s, 300 * s, 50 * s};
+        const std::string at = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        EXPECT_TRUE(near(*ui().screenRect(*this->at("Canvas/Corner")), corner)) << at << describe(corner);
+        EXPECT_TRUE(near(*ui().screenRect(*this->at("Canvas/Panel")), panel)) << at;
+        EXPECT_TRUE(near(*ui().screenRect(*this->at("Canvas/Panel/Foot")), foot)) << at;
+        // The renderer's list agrees with the single-object query.
+        for (const auto& e : ui().elements())
+            EXPECT_TRUE(near(e.rect, *ui().screenRect(*e.object))) << at << " " << e.object->path();
+    }
+    EXPECT_EQ(ui().elements().size(), 3u);
+}
+
+TEST_F(UiTest, LocalScalePulsesAWidgetAboutItsPivot) {
+    load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Btn", "scale": [1.5, 1.5, 1], "components": [{"type": "RectTransform", "size": [100, 40]}],
+         "children": [{"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                        "anchorMax": [1, 1], "size": [-10, -10]}, {"type": "TextLabel"}]}]}]}])");
+    EXPECT_TRUE(near(*ui().screenRect(*at("Canvas/Btn")), UiRect{565, 330, 150, 60}));
+    EXPECT_TRUE(near(*ui().screenRect(*at("Canvas/Btn/Label")), UiRect{572.5f, 337.5f, 135, 45}));
+    EXPECT_FALSE(ui().screenRect(*world.createObject("Loose")).has_value());
+}
+
+TEST_F(UiTest, WorldSpaceCanvasesLieInTheirObjectsPlaneAndTakeNoTouches) {
+    load(R"([{"name": "Dino", "position": [10, 0, 0], "children": [
+        {"name": "Bar", "position": [0, 3, 0], "components": [{"type": "Canvas", "worldSpace": true, "unitsPerPixel": 0.01},
+                                                           {"type": "RectTransform", "size": [200, 20]}],
+         "children": [{"name": "Fill", "components": [{"type": "Image", "fillMethod": "horizontal"},
+                                                      {"type": "Button"}]}]}]}])");
+    world.step(dt);
+    ASSERT_EQ(ui().elements().size(), 1u);
+    const auto& e = ui().elements()[0];
+    EXPECT_TRUE(e.worldSpace);
+    const Vec3 left = UiLayout::toWorld(*e.canvas, Vec2(e.rect.x, e.rect.y + e.rect.height / 2));
+    EXPECT_NEAR(glm::length(left - Vec3(9, 3, 0)), 0.0f, 1e-4f);
+    EXPECT_EQ(ui().hitTest(Vec2(0, 0)), nullptr);
+    EXPECT_FALSE(ui().screenRect(*at("Dino/Bar/Fill")).has_value());
+}
+
+TEST_F(UiTest, LabelsShowTheirTextInTheDumpAndCheckTheirAlignment) {
+    load(R"([{"name": "Kills", "components": [{"type": "TextLabel", "text": "0/10", "align": "right"}]}])");
+    const auto& label = *at("Kills")->get<TextLabel>();
+    nlohmann::json dump;
+    label.describe(dump);
+    EXPECT_EQ(dump["text"], "0/10");
+    EXPECT_EQ(label.horizontal(), TextLabel::Align::End);
+    EXPECT_EQ(label.vertical(), TextLabel::Align::Centre);
+
+    World w;
+    std::string error;
+    EXPECT_FALSE(w.loadSceneText(
+        "hud.json",
+        R"({"objects": [{"name": "Kills", "components": [{"type": "TextLabel", "align": "middle"}]}]})",
+        &error));
+    EXPECT_NE(error.find("align"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace dh

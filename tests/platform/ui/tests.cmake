@@ -1,0 +1,3 @@
+dinohunt_test(dh_ui_tests
+  platform/ui/UiTest.cpp
+)
