@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,11 +34,21 @@ bool number(const std::string& text, int& out) {
     return r.ec == std::errc() && r.ptr == end && !text.empty();
 }
 
+// Peak resident memory of this process in megabytes, from the kernel's own count.
+double peakResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
 } // namespace
 
 int runPlay(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    std::optional<int> level, gun, fps;
+    std::optional<int> level, gun, fps, frames;
     std::string scene;
     SimOptions store;
     int width = 1280, height = 720;
@@ -61,6 +74,10 @@ int runPlay(int argc, char** argv) {
             if (!hasValue || !number(v, n) || n < 0 || n > 1000)
                 return fail(2, "--fps needs frames per second (0: no cap)");
             fps = n;
+        } else if (a == "--frames") {
+            if (!hasValue || !number(v, n) || n < 0)
+                return fail(2, "--frames needs a number of frames (0: until closed)");
+            frames = n;
         } else if (a == "--size") {
             const auto x = v.find('x');
             if (!hasValue || x == std::string::npos || !number(v.substr(0, x), width) ||
@@ -86,6 +103,8 @@ int runPlay(int argc, char** argv) {
     options.window.width = width;
     options.window.height = height;
     if (fps) options.maxFps = *fps;
+    if (frames) options.frames = *frames;
+    options.launched = launched;
     std::string error;
     auto window = Window::open(options, &error);
     if (!window) return fail(1, error);
@@ -97,9 +116,11 @@ int runPlay(int argc, char** argv) {
     world.setPrefs(prefs.get());
     if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
-    window->run(world);
-    Log::line("window: first frame after " + std::to_string(static_cast<int>(window->firstFrameMs())) +
-              " ms");
+    const long drawn = window->run(world);
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "window: %ld frames, first after %.0f ms, peak resident %.0f MB",
+                  drawn, window->firstFrameMs(), peakResidentMb());
+    Log::line(summary);
     return 0;
 }
 

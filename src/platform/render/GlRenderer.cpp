@@ -75,7 +75,7 @@ void main() {
     if ((uMode & 4) == 0) {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 hemi = mix(vec3(0.62, 0.6, 0.58), uSkyTint, n.y * 0.5 + 0.5);
-        rgb *= uLightColour * (uAmbient * hemi + (1.0 - uAmbient) * diffuse * uIntensity);
+        rgb *= uLightColour * (uAmbient * hemi + (1.0 - uAmbient) * 1.25 * diffuse * uIntensity);
     }
     if ((uMode & 2) != 0) {
         float rim = 1.0 - abs(dot(n, toEye / max(dist, 0.0001)));

@@ -134,8 +134,8 @@ public:
             m.append(Mesh::cone(r, h, 8, shade(green, 0.9f + 0.1f * t)),
                      Mesh::trs({0, base + h * 0.5f, 0}, Vec3(0, uniform(0, 45), 0)));
             if (snowy) {
-                const float ch = h * 0.42f;
-                m.append(Mesh::cone(r * 0.45f, ch, 8, p_.groundC),
+                const float ch = h * 0.55f;
+                m.append(Mesh::cone(r * 0.58f, ch, 8, p_.groundC),
                          Mesh::trs({0, base + h - ch * 0.5f + 0.04f, 0}, Vec3(0, uniform(0, 45), 0),
                                    Vec3(1.06f, 1.0f, 1.06f)));
             }
@@ -279,8 +279,8 @@ void Landscape::palette(SkySettings& out) const {
     out.sky = p.sky;
     out.horizon = p.horizon;
     out.fog = p.fog;
-    out.fogStart = 70;
-    out.fogEnd = kind == "snow" ? 330 : 420;
+    out.fogStart = 80;
+    out.fogEnd = kind == "snow" ? 520 : 640;
 }
 
 const std::vector<std::shared_ptr<const Mesh>>& Landscape::meshes() const {

@@ -72,6 +72,10 @@ bool GlContext::setVsync(bool on) {
     return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 }
 
+bool GlContext::makeCurrent() {
+    return SDL_GL_MakeCurrent(window_, context_) == 0;
+}
+
 void GlContext::swap() {
     SDL_GL_SwapWindow(window_);
 }

@@ -31,6 +31,8 @@ public:
     Vec2 windowSize() const;
     // Vsync; false when the driver refuses it.
     bool setVsync(bool on);
+    // Makes this context the current one again (after another context was used).
+    bool makeCurrent();
     void swap();
     // The driver's name and version, for the log.
     std::string describe() const;

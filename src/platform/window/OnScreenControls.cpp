@@ -77,7 +77,7 @@ void OnScreenControls::release(Held& h) {
     h = Held{};
 }
 
-void OnScreenControls::onFrame() {
+void OnScreenControls::feed() {
     Input& in = world().input();
     const Vec2 screen = Gui::screenSize();
     const std::vector<Control> controls = layout(screen);

@@ -13,7 +13,9 @@ namespace dh {
 // the bottom left, the fire button ("z", held) at the bottom right with reload, aim, jump, crouch
 // and run around it, and a look area over the rest of the right-hand side. Laid out from the
 // screen's shorter side, so they keep their size and stay on screen from 4:3 to 21:9 and upright.
-// The mouse (touch 0) works the buttons and the stick; its looking is the window's.
+// The mouse (touch 0) works the buttons and the stick; its looking is the window's. The window
+// feeds the controls each frame right after its own input, before any behaviour runs, so a press
+// counts for the whole frame.
 class OnScreenControls : public Component {
 public:
     float opacity = 0.85f;
@@ -33,7 +35,9 @@ public:
     bool hits(Vec2 point) const;
     bool running() const { return run_; }
 
-    void onFrame() override;
+    // Turns this frame's touches into axes, buttons and look.
+    void feed();
+
     void onDrawGui() override;
     void onDeactivate() override;
 

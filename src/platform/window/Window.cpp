@@ -21,7 +21,8 @@ std::atomic<bool> quitAsked{false};
 std::unique_ptr<Window> Window::open(const Options& options, std::string* error) {
     std::unique_ptr<Window> w(new Window());
     w->options_ = options;
-    w->openedAt_ = SDL_GetPerformanceCounter();
+    const bool known = options.launched != std::chrono::steady_clock::time_point{};
+    w->openedAt_ = known ? options.launched : std::chrono::steady_clock::now();
     w->context_ = GlContext::open(options.window, error);
     if (!w->context_) return nullptr;
     if (options.vsync && !w->context_->setVsync(true))
@@ -76,6 +77,8 @@ long Window::run(World& world) {
         }
         if (pump.quitRequested()) break;
         pump.endFrame(dt);
+        if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
+            c->feed();
         world.runFrame();
 
         if (!minimised) {
@@ -84,8 +87,10 @@ long Window::run(World& world) {
             ++drawn;
             if (firstFrameMs_ < 0)
                 firstFrameMs_ =
-                    static_cast<double>(SDL_GetPerformanceCounter() - openedAt_) * 1000.0 / frequency;
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openedAt_)
+                        .count();
         }
+        if (options_.frames > 0 && world.frame() >= options_.frames) break;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double budget = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
         if (minimised)

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
         GlContext::Options window;
         bool vsync = true;
         int maxFps = 60; // a cap that saves a phone's battery; 0 for none
+        long frames = 0; // stop after this many frames (smoke runs, benchmarks); 0 runs until closed
+        std::chrono::steady_clock::time_point launched{}; // when the program started, if known
     };
     static std::unique_ptr<Window> open(const Options& options, std::string* error);
     ~Window();
@@ -29,7 +32,7 @@ public:
 
     GlContext& context() { return *context_; }
     GlRenderer& renderer() { return *renderer_; }
-    // Milliseconds from open() to the first frame shown, once shown.
+    // Milliseconds from `launched` (or else open()) to the first frame shown, once shown.
     double firstFrameMs() const { return firstFrameMs_; }
 
 private:
@@ -37,7 +40,7 @@ private:
     Options options_;
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<GlRenderer> renderer_;
-    unsigned long long openedAt_ = 0;
+    std::chrono::steady_clock::time_point openedAt_{};
     double firstFrameMs_ = -1;
 };
 

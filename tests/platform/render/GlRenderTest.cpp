@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "XvfbDisplay.h"
+#include "platform/Behaviour.h"
+#include "platform/World.h"
+#include "platform/render/GlFramebuffer.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Gui.h"
+#include "platform/render/Light.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/GlContext.h"
+#include "platform/window/OnScreenControls.h"
+#include "platform/window/Window.h"
+
+namespace dh {
+
+// Ends the window's loop after a few frames.
+class TestQuitAfter : public Behaviour {
+public:
+    std::int32_t frames = 5;
+    std::int32_t seen = 0;
+    void onFrame() override {
+        if (++seen >= frames) Window::quit();
+    }
+};
+DH_REGISTER(TestQuitAfter) {
+    t.field("frames", &TestQuitAfter::frames);
+}
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    Vec3 at(int x, int y) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return Vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
+    }
+    // Mean colour of a band of rows, as shares of the height.
+    Vec3 mean(float top, float bottom) const {
+        Vec3 sum(0.0f);
+        int n = 0;
+        for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y)
+            for (int x = 0; x < width; ++x, ++n)
+                sum += at(x, y);
+        return n ? sum / static_cast<float>(n) : sum;
+    }
+    int distinctColours() const {
+        std::vector<std::uint32_t> seen;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4 * 7)
+            seen.push_back(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+        std::sort(seen.begin(), seen.end());
+        return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    }
+};
+
+// Mean absolute difference per channel, 0..1.
+float difference(const Picture& a, const Picture& b, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
+    if (x1 < 0) x1 = a.width;
+    if (y1 < 0) y1 = a.height;
+    double sum = 0;
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const Vec3 d = glm::abs(a.at(x, y) - b.at(x, y));
+            sum += (d.x + d.y + d.z) / 3;
+        }
+    return n ? static_cast<float>(sum / static_cast<double>(n)) : 0.0f;
+}
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!XvfbDisplay::installed()) {
+            skip = new std::string("Xvfb is not installed (apt-get install xvfb): GL tests skipped");
+            return;
+        }
+        xvfb = new XvfbDisplay();
+        std::string why;
+        if (!xvfb->start(&why)) {
+            failure = new std::string(why);
+            return;
+        }
+        GlContext::Options o;
+        o.hidden = true;
+        o.width = o.height = 64;
+        context = GlContext::open(o, &why).release();
+        if (!context) {
+            failure = new std::string(why);
+            return;
+        }
+        renderer = GlRenderer::create(&why).release();
+        if (!renderer) failure = new std::string("shaders: " + why);
+    }
+    static void TearDownTestSuite() {
+        delete renderer;
+        delete context;
+        delete xvfb;
+        delete skip;
+        delete failure;
+        renderer = nullptr;
+        context = nullptr;
+        xvfb = nullptr;
+        skip = failure = nullptr;
+    }
+    void SetUp() override {
+        if (skip) GTEST_SKIP() << *skip;
+        ASSERT_EQ(failure, nullptr) << *failure;
+    }
+
+    void load(const std::string& scene, int frames = 3) {
+        world = std::make_unique<World>();
+        std::string error;
+        ASSERT_TRUE(world->loadSceneNow(scene, &error)) << error;
+        // Laid out for the screen the next shot uses, as the window would.
+        if (auto* ui = world->system<UiSystem>()) ui->setScreenSize(Gui::screenSize());
+        for (int i = 0; i < frames; ++i)
+            world->step(1.0f / 60);
+    }
+    Picture shoot(int width, int height) {
+        const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+        Gui::setScreenSize(screen);
+        if (auto* ui = world->system<UiSystem>()) ui->setScreenSize(screen);
+        std::string error;
+        auto target = GlFramebuffer::create(width, height, 0, &error);
+        EXPECT_TRUE(target) << error;
+        if (!target) return {};
+        target->bind();
+        renderer->render(*world, width, height);
+        Picture p{width, height, target->read()};
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return p;
+    }
+
+    std::unique_ptr<World> world;
+    static inline XvfbDisplay* xvfb = nullptr;
+    static inline GlContext* context = nullptr;
+    static inline GlRenderer* renderer = nullptr;
+    static inline std::string* skip = nullptr;
+    static inline std::string* failure = nullptr;
+};
+
+TEST_F(GlRenderTest, ShadersCompileUnderAGles3Context) {
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
+    std::string error;
+    auto second = GlRenderer::create(&error);
+    EXPECT_TRUE(second) << error;
+}
+
+TEST_F(GlRenderTest, EachLandscapeShowsItsOwnColoursAndDiffersFromTheOthers) {
+    struct Place {
+        const char* scene;
+        std::function<bool(Vec3)> ground; // the mean colour of the lower part of the picture
+        const char* looks;
+    };
+    const Place places[] = {
+        {"TestGrass", [](Vec3 c) { return c.g > c.r * 1.15f && c.g > c.b * 1.5f; }, "green"},
+        {"TestDesert", [](Vec3 c) { return c.r > c.g && c.g > c.b * 1.2f && c.r > 0.55f; }, "sandy"},
+        {"TestSnow", [](Vec3 c) { return c.r > 0.72f && c.g > 0.72f && c.b > 0.72f; }, "white"},
+    };
+    std::vector<Picture> shots;
+    for (const Place& p : places) {
+        load(p.scene);
+        Picture shot = shoot(320, 180);
+        EXPECT_GT(shot.distinctColours(), 60) << p.scene << " is not blank";
+        const Vec3 ground = shot.mean(0.75f, 1.0f), sky = shot.mean(0.0f, 0.15f);
+        EXPECT_TRUE(p.ground(ground)) << p.scene << " ground should look " << p.looks << ": " << ground.r
+                                      << " " << ground.g << " " << ground.b;
+        EXPECT_GT(sky.b, sky.r) << p.scene << " has a sky";
+        shots.push_back(std::move(shot));
+    }
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        for (std::size_t j = i + 1; j < shots.size(); ++j)
+            EXPECT_GT(difference(shots[i], shots[j]), 0.08f) << places[i].scene << " vs " << places[j].scene;
+}
+
+TEST_F(GlRenderTest, TheLightsColourTintsTheWholeView) {
+    load("TestGrass");
+    const Picture normal = shoot(320, 180);
+    const Picture again = shoot(320, 180);
+    EXPECT_EQ(difference(normal, again), 0.0f) << "the same frame draws the same picture";
+    world->findFirst<Light>()->colour = {0.35f, 1.0f, 0.45f, 1};
+    const Picture xray = shoot(320, 180);
+    EXPECT_GT(difference(normal, xray), 0.05f);
+    const Vec3 before = normal.mean(0, 1), after = xray.mean(0, 1);
+    EXPECT_GT(after.g / after.r, before.g / before.r * 1.3f) << "a green light makes a greener picture";
+    EXPECT_GT(difference(normal, xray, 0, 0, 320, 40), 0.05f) << "the sky takes the tint too";
+}
+
+TEST_F(GlRenderTest, AHudLabelShowsItsTextInItsRectangle) {
+    Gui::setScreenSize({1280, 720});
+    load("TestHud");
+    const Picture with = shoot(1280, 720);
+    SceneObject* label = world->findByName("KillLabel");
+    ASSERT_TRUE(label);
+    const auto rect = world->system<UiSystem>()->screenRect(*label);
+    ASSERT_TRUE(rect);
+    label->get<TextLabel>()->text = "";
+    const Picture without = shoot(1280, 720);
+    const int x0 = static_cast<int>(rect->x), y0 = static_cast<int>(rect->y);
+    const int x1 = static_cast<int>(rect->x + rect->width), y1 = static_cast<int>(rect->y + rect->height);
+    int yellow = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Vec3 c = with.at(x, y);
+            if (c.r > 0.8f && c.g > 0.7f && c.b < 0.5f) ++yellow;
+        }
+    EXPECT_GT(yellow, 300) << "the text's own colour fills strokes in the label's rectangle";
+    EXPECT_GT(difference(with, without, x0, y0, x1, y1), 0.01f);
+    EXPECT_EQ(difference(with, without, 0, y1 + 4, 1280, 720), 0.0f) << "nothing changes outside the label";
+}
+
+TEST_F(GlRenderTest, HudControlsAreDrawnOnScreenAtWideAndUltrawideSizes) {
+    for (Vec2 size : {Vec2(1280, 720), Vec2(2560, 1080)}) {
+        Gui::setScreenSize(size);
+        load("TestHud");
+        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        const Picture on = shoot(w, h);
+        for (const UiSystem::Element& e : world->system<UiSystem>()->elements()) {
+            if (e.worldSpace) continue;
+            EXPECT_GE(e.rect.x, 0) << e.object->name;
+            EXPECT_GE(e.rect.y, 0) << e.object->name;
+            EXPECT_LE(e.rect.x + e.rect.width, size.x) << e.object->name;
+            EXPECT_LE(e.rect.y + e.rect.height, size.y) << e.object->name;
+        }
+        OnScreenControls* controls = world->findFirst<OnScreenControls>();
+        ASSERT_TRUE(controls);
+        const auto layout = controls->layout(size);
+        controls->setEnabled(false);
+        world->step(1.0f / 60);
+        const Picture off = shoot(w, h);
+        for (const auto& c : layout) {
+            const int x = static_cast<int>(c.centre.x), y = static_cast<int>(c.centre.y);
+            const int r = static_cast<int>(c.radius * 0.9f);
+            EXPECT_GT(difference(on, off, x - r, y - r, x + r, y + r), 0.03f)
+                << c.name << " is drawn at " << w << "x" << h;
+        }
+    }
+}
+
+TEST_F(GlRenderTest, TheWindowLoopStepsDrawsAndEndsOnQuit) {
+    Window::Options o;
+    o.window.hidden = true;
+    o.window.width = 320;
+    o.window.height = 180;
+    o.maxFps = 0;
+    o.vsync = false;
+    std::string error;
+    {
+        auto window = Window::open(o, &error);
+        ASSERT_TRUE(window) << error;
+        World w;
+        ASSERT_TRUE(w.loadSceneText("quit.json", R"({"objects": [
+            {"name": "Cam", "components": [{"type": "Camera"}]},
+            {"name": "Q", "components": [{"type": "TestQuitAfter", "frames": 4}]}]})",
+                                    &error))
+            << error;
+        EXPECT_EQ(window->run(w), 4);
+        EXPECT_EQ(w.frame(), 4);
+        EXPECT_GT(window->firstFrameMs(), 0.0);
+    }
+    context->makeCurrent();
+}
+
+struct ShotRun {
+    int status = -1;
+    std::string err;
+};
+
+ShotRun runShot(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+    std::string cmd = "'" DINOHUNT_BINARY "' shot";
+    for (const auto& a : args)
+        cmd += " '" + a + "'";
+    const std::filesystem::path errFile = dir / "err.txt";
+    cmd += " 2>'" + errFile.string() + "'";
+    const int st = std::system(cmd.c_str());
+    ShotRun r;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+TEST_F(GlRenderTest, ShotWritesThePictureOfTheLastFrameAndRefusesBadArguments) {
+    const auto dir = std::filesystem::temp_directory_path() / ("dh_shot_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string out = (dir / "snow.png").string(), prefs = (dir / "p.db").string();
+    ShotRun ok = runShot(
+        {"--scene", "TestSnow", "--frames", "2", "--size", "200x100", "--out", out, "--prefs", prefs}, dir);
+    ASSERT_EQ(ok.status, 0) << ok.err;
+    std::ifstream in(out, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    auto picture = Texture::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 200);
+    EXPECT_EQ(picture->height(), 100);
+    const Picture shot{200, 100, picture->rgba()};
+    EXPECT_GT(shot.distinctColours(), 40);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } bad[] = {
+        {{"--scene", "TestSnow", "--prefs", prefs}, "--out"},
+        {{"--scene", "NoSuchScene", "--out", out, "--prefs", prefs}, "unknown scene"},
+        {{"--scene", "TestSnow", "--size", "0x0", "--out", out, "--prefs", prefs}, "size"},
+        {{"--scene", "TestSnow", "--size", "99999x10", "--out", out, "--prefs", prefs}, "size"},
+        {{"--scene", "TestSnow", "--frames", "1", "--out", (dir / "no" / "such" / "x.png").string(),
+          "--prefs", prefs},
+         "cannot write"},
+    };
+    for (const auto& b : bad) {
+        ShotRun r = runShot(b.args, dir);
+        EXPECT_EQ(r.status, 2) << b.says << ": " << r.err;
+        EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one clear line: " << r.err;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace dh
