@@ -3,6 +3,7 @@ list(APPEND GAME_SOURCES
   gameplay/Bullet_Script.cpp
   gameplay/ByName.cpp
   gameplay/Check_selGun.cpp
+  gameplay/FadeOut.cpp
   gameplay/LookAtHealth.cpp
   gameplay/RemoveAfter.cpp
   gameplay/Script_Main.cpp

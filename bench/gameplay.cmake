@@ -1,0 +1,1 @@
+dinohunt_bench(gameplay_bench GameplayBench.cpp)
