@@ -48,7 +48,7 @@ void AttackScript::onFrame() {
 std::string AttackScript::fault() const {
     if (Endpos.empty()) return "no Endpos to walk to";
     if (tenthealth.empty()) return "no tenthealth bar to eat";
-    return object()->get<Default_script>() ? "" : "an attack on a dinosaur without Default_script";
+    return SceneFaults::withoutHealth(*object());
 }
 
 } // namespace dh

@@ -1,7 +1,6 @@
 #include "dinos/Attack_Default.h"
 
 #include "dinos/ControllerView.h"
-#include "dinos/Default_script.h"
 #include "dinos/DinoMotion.h"
 #include "dinos/SceneFaults.h"
 #include "platform/anim/Animator.h"
@@ -41,7 +40,7 @@ void Attack_Default::onFrame() {
 }
 
 std::string Attack_Default::fault() const {
-    return object()->get<Default_script>() ? "" : "an attack on a dinosaur without Default_script";
+    return SceneFaults::withoutHealth(*object());
 }
 
 } // namespace dh

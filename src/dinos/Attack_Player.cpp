@@ -42,7 +42,7 @@ void Attack_Player::onFrame() {
 }
 
 std::string Attack_Player::fault() const {
-    return object()->get<Default_script>() ? "" : "an attack on a dinosaur without Default_script";
+    return SceneFaults::withoutHealth(*object());
 }
 
 } // namespace dh

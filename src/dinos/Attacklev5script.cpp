@@ -1,7 +1,6 @@
 #include "dinos/Attacklev5script.h"
 
 #include "dinos/ControllerView.h"
-#include "dinos/Default_script.h"
 #include "dinos/DinoMotion.h"
 #include "dinos/SceneFaults.h"
 
@@ -42,7 +41,7 @@ void Attacklev5script::attackplayer() {
 
 std::string Attacklev5script::fault() const {
     if (Endpos.empty()) return "no Endpos to walk to";
-    return object()->get<Default_script>() ? "" : "an attack on a dinosaur without Default_script";
+    return SceneFaults::withoutHealth(*object());
 }
 
 } // namespace dh

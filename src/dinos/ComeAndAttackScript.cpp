@@ -1,7 +1,6 @@
 #include "dinos/ComeAndAttackScript.h"
 
 #include "dinos/ControllerView.h"
-#include "dinos/Default_script.h"
 #include "dinos/DinoMotion.h"
 #include "dinos/SceneFaults.h"
 
@@ -33,7 +32,7 @@ void ComeAndAttackScript::onFrame() {
 }
 
 std::string ComeAndAttackScript::fault() const {
-    return object()->get<Default_script>() ? "" : "an attack on a dinosaur without Default_script";
+    return SceneFaults::withoutHealth(*object());
 }
 
 } // namespace dh

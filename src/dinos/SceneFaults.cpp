@@ -42,6 +42,10 @@ std::vector<std::string> SceneFaults::check(const SceneObject& root) {
     return out;
 }
 
+std::string SceneFaults::withoutHealth(const SceneObject& dino) {
+    return dino.get<Default_script>() ? "" : "an attack on a dinosaur without Default_script";
+}
+
 void SceneFaults::report(const Component& c, const std::string& fault) {
     if (!fault.empty()) Log::line(c.object()->path() + ": " + c.typeName() + ": " + fault);
 }

@@ -14,6 +14,8 @@ class SceneFaults {
 public:
     // Every fault of the dinosaur behaviours in the tree, each as "path: Type: what".
     static std::vector<std::string> check(const SceneObject& root);
+    // The fault of an attack on a dinosaur without Default_script, or empty.
+    static std::string withoutHealth(const SceneObject& dino);
     // Logs one line for a component's fault; nothing for an empty one.
     static void report(const Component& c, const std::string& fault);
 };
