@@ -72,6 +72,8 @@ int CharacterController::move(Vec3 motion) {
     const Vec3 start = worldCenter();
     const Vec3 from = start + physics->capsulePushOut(start, r, h, mask, this);
     const Vec3 horizontal(motion.x, 0.0f, motion.z);
+    // Ledges higher than a step above the feet are walls, not ground.
+    const float ledgeTop = from.y - h / 2 + std::max(0.0f, stepOffset) + skin;
 
     // Step up first, move sideways, then come down by the step and the motion's own fall.
     auto attempt = [&](float step, int& flags, bool& steepLanding) {
@@ -84,8 +86,8 @@ int CharacterController::move(Vec3 motion) {
                 up = std::max(0.0f, hit.distance - skin);
             p.y += up;
         }
-        p = slide(p, horizontal, false, flags, steepLanding);
-        return slide(p, Vec3(0.0f, motion.y - up, 0.0f), true, flags, steepLanding);
+        p = slide(p, horizontal, false, ledgeTop, flags, steepLanding);
+        return slide(p, Vec3(0.0f, motion.y - up, 0.0f), true, ledgeTop, flags, steepLanding);
     };
     const bool walking = glm::length(horizontal) > 1e-6f && motion.y <= 0;
     const float step = grounded_ && walking ? stepOffset : 0.0f;
@@ -118,7 +120,22 @@ int CharacterController::move(Vec3 motion) {
     return flags;
 }
 
-Vec3 CharacterController::slide(Vec3 from, Vec3 motion, bool vertical, int& flags, bool& steepLanding) {
+// Landing on the edge of a step gives a steep contact normal; what counts is the surface just
+// beyond the edge, found by a short ray down past the contact point.
+bool CharacterController::onLedge(const RaycastHit& contact, Vec3 center, float cosLimit) {
+    if (contact.normal.y <= 0) return false;
+    Vec3 outward(contact.point.x - center.x, 0.0f, contact.point.z - center.z);
+    const float length = glm::length(outward);
+    if (length < 1e-4f) return false;
+    outward /= length;
+    RaycastHit below;
+    const Vec3 origin = contact.point + outward * 0.02f + Vec3(0, 0.05f, 0);
+    return physics()->raycast(origin, Vec3(0, -1, 0), 0.1f, below, physics()->collisionMask(layerIndex())) &&
+           below.normal.y >= cosLimit;
+}
+
+Vec3 CharacterController::slide(Vec3 from, Vec3 motion, bool vertical, float ledgeTop, int& flags,
+                                bool& steepLanding) {
     PhysicsWorld& physics = *this->physics();
     const float r = scaledRadius(), h = scaledHeight();
     const float skin = std::max(1e-3f, skinWidth);
@@ -139,7 +156,8 @@ Vec3 CharacterController::slide(Vec3 from, Vec3 motion, bool vertical, int& flag
         pos += dir * travel;
         remaining = dir * (length - travel);
         Vec3 n = hit.normal;
-        const bool walkable = n.y >= cosLimit && n.y > 1e-3f;
+        const bool walkable = (n.y >= cosLimit && n.y > 1e-3f) ||
+                              (vertical && hit.point.y <= ledgeTop && onLedge(hit, pos, cosLimit));
         flags |= walkable ? Below : n.y < -0.3f ? Above : Sides;
         if (vertical) {
             if (walkable && remaining.y <= 0) break; // standing on it

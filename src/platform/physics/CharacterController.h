@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/physics/Collider.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace dh {
 
@@ -36,7 +37,8 @@ public:
 private:
     float scaledRadius() const;
     float scaledHeight() const;
-    Vec3 slide(Vec3 from, Vec3 motion, bool vertical, int& flags, bool& steepLanding);
+    Vec3 slide(Vec3 from, Vec3 motion, bool vertical, float ledgeTop, int& flags, bool& steepLanding);
+    bool onLedge(const RaycastHit& contact, Vec3 center, float cosLimit);
 
     bool grounded_ = false;
     Vec3 velocity_{0.0f};

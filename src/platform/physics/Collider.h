@@ -41,7 +41,8 @@ public:
     // The numbers the shape is built from; when they change the shape is rebuilt.
     using ShapeKey = std::array<float, 8>;
     virtual ShapeKey shapeKey() const = 0;
-    // The Bullet shape at the given world scale, around the collider's centre.
+    // The Bullet shape at the given world scale, around the collider's centre: a box, sphere,
+    // capsule, plane or terrain grid mesh, the shapes that rays know.
     virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
     // A character capsule stays upright whatever its object's rotation, never joins a rigid
     // body's shape and counts as a moving side of trigger overlaps.

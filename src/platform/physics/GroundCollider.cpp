@@ -5,62 +5,45 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/TerrainGrid.h"
 
 namespace dh {
 
 namespace {
 
+static_assert(sizeof(btScalar) == sizeof(float), "the grid's vertices are handed to Bullet as they are");
+
 // The grid's vertices and triangles; they must outlive the mesh shape that points at them.
 struct GridData {
-    std::vector<btScalar> vertices;
-    std::vector<int> indices;
+    TerrainGrid grid;
     btTriangleIndexVertexArray array;
 
-    GridData(const Terrain& terrain, float cell, int x0, int z0, int nx, int nz, Vec3 scale) {
-        vertices.reserve(static_cast<std::size_t>((nx + 1) * (nz + 1) * 3));
-        for (int j = 0; j <= nz; ++j)
-            for (int i = 0; i <= nx; ++i) {
-                const float x = static_cast<float>(x0 + i) * cell;
-                const float z = static_cast<float>(z0 + j) * cell;
-                vertices.push_back(x * scale.x);
-                vertices.push_back(terrain.height(x, z) * scale.y);
-                vertices.push_back(z * scale.z);
-            }
-        indices.reserve(static_cast<std::size_t>(nx * nz * 6));
-        const int row = nx + 1;
-        for (int j = 0; j < nz; ++j)
-            for (int i = 0; i < nx; ++i) {
-                const int a = j * row + i, b = a + 1, c = a + row + 1, d = a + row;
-                // Split along the low-low to high-high diagonal, as Terrain::gridHeight does.
-                indices.insert(indices.end(), {a, c, b, a, d, c});
-            }
+    GridData(const Terrain& terrain, float cell, Vec2 size, Vec3 scale) : grid(terrain, cell, size, scale) {
         btIndexedMesh mesh;
-        mesh.m_numTriangles = nx * nz * 2;
-        mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+        mesh.m_numTriangles = static_cast<int>(grid.triangles().size() / 3);
+        mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(grid.triangles().data());
         mesh.m_triangleIndexStride = 3 * sizeof(int);
-        mesh.m_numVertices = (nx + 1) * (nz + 1);
-        mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
-        mesh.m_vertexStride = 3 * sizeof(btScalar);
+        mesh.m_numVertices = static_cast<int>(grid.vertices().size());
+        mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(grid.vertices().data());
+        mesh.m_vertexStride = sizeof(Vec3);
         mesh.m_indexType = PHY_INTEGER;
         mesh.m_vertexType = PHY_FLOAT;
         array.addIndexedMesh(mesh, PHY_INTEGER);
     }
 };
 
+// Bullet's mesh of the grid, for sweeps and contacts; its user pointer leads rays to the grid.
 class GridMeshShape : private GridData, public btBvhTriangleMeshShape {
 public:
-    GridMeshShape(const Terrain& terrain, float cell, int x0, int z0, int nx, int nz, Vec3 scale)
-        : GridData(terrain, cell, x0, z0, nx, nz, scale), btBvhTriangleMeshShape(&array, true) {}
+    GridMeshShape(const Terrain& terrain, float cell, Vec2 size, Vec3 scale)
+        : GridData(terrain, cell, size, scale), btBvhTriangleMeshShape(&array, true) {
+        setUserPointer(&grid);
+    }
 };
-
-int cellsFor(float extent, float cell) {
-    return static_cast<int>(std::ceil(extent / cell - 1e-4f));
-}
 
 } // namespace
 
@@ -86,10 +69,7 @@ std::unique_ptr<btCollisionShape> GroundCollider::makeShape(Vec3 scale) const {
         cell = largest / maxCellsPerSide;
         Log::line("GroundCollider: cell size too small for the ground's size; using " + std::to_string(cell));
     }
-    const int x0 = -cellsFor(std::abs(size.x) * 0.5f, cell), x1 = cellsFor(std::abs(size.x) * 0.5f, cell);
-    const int z0 = -cellsFor(std::abs(size.y) * 0.5f, cell), z1 = cellsFor(std::abs(size.y) * 0.5f, cell);
-    return std::make_unique<GridMeshShape>(terrain, cell, x0, z0, std::max(1, x1 - x0), std::max(1, z1 - z0),
-                                           scale);
+    return std::make_unique<GridMeshShape>(terrain, cell, size, scale);
 }
 
 std::string GroundCollider::validate() const {

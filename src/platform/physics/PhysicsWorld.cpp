@@ -9,6 +9,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/TerrainGrid.h"
 #include "platform/physics/TriggerListener.h"
 
 namespace dh {
@@ -148,52 +149,179 @@ int childOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
-struct ClosestRay : btCollisionWorld::RayResultCallback {
-    std::uint32_t mask;
-    bool triggers;
-    ColliderProxy* found = nullptr;
-    btVector3 normal{0, 0, 0};
-
-    ClosestRay(std::uint32_t m, bool t) : mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return layerMatches(proxy, mask, triggers);
+// Exact ray tests in a shape's own frame, `d` of unit length. A ray starting inside the shape
+// does not hit it. Bullet's general convex cast costs ten times as much per shape.
+bool rayBox(const btVector3& o, const btVector3& d, const btVector3& half, btScalar& t, btVector3& n) {
+    btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < -half[i] || o[i] > half[i]) return false;
+            continue;
+        }
+        btScalar a = (-half[i] - o[i]) / d[i], b = (half[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        if (a > enter) {
+            enter = a;
+            axis = i;
+        }
+        exit = std::min(exit, b);
+        if (enter > exit) return false;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderProxy* p = resolve(r.m_collisionObject, childOf(r.m_localShapeInfo));
-        if (!p || !accepts(*p, mask, triggers)) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        found = p;
-        normal = normalInWorldSpace
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
-    }
-};
+    if (axis < 0 || enter < 0) return false;
+    t = enter;
+    n.setValue(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    return true;
+}
 
-struct AllRays : btCollisionWorld::RayResultCallback {
+bool raySphere(const btVector3& o, const btVector3& d, btScalar r, btScalar& t, btVector3& n) {
+    const btScalar c = o.length2() - r * r;
+    if (c < 0) return false;
+    const btScalar b = o.dot(d);
+    const btScalar disc = b * b - c;
+    if (disc < 0 || b > 0) return false;
+    t = -b - std::sqrt(disc);
+    n = (o + d * t) / r;
+    return true;
+}
+
+bool rayCapsule(const btVector3& o, const btVector3& d, int axis, btScalar halfHeight, btScalar r,
+                btScalar& t, btVector3& n) {
+    btVector3 core(0, 0, 0);
+    core[axis] = std::clamp(o[axis], -halfHeight, halfHeight);
+    if ((o - core).length2() < r * r) return false;
+    bool hit = false;
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    const btScalar a = d[u] * d[u] + d[v] * d[v];
+    if (a > 1e-12f) {
+        const btScalar b = o[u] * d[u] + o[v] * d[v];
+        const btScalar c = o[u] * o[u] + o[v] * o[v] - r * r;
+        const btScalar disc = b * b - a * c;
+        if (disc >= 0) {
+            const btScalar tc = (-b - std::sqrt(disc)) / a;
+            const btVector3 p = o + d * tc;
+            if (tc >= 0 && std::abs(p[axis]) <= halfHeight) {
+                t = tc;
+                n = p;
+                n[axis] = 0;
+                n /= r;
+                hit = true;
+            }
+        }
+    }
+    for (btScalar end : {-halfHeight, halfHeight}) {
+        btVector3 cap(0, 0, 0);
+        cap[axis] = end;
+        btScalar ts;
+        btVector3 ns;
+        if (raySphere(o - cap, d, r, ts, ns) && (!hit || ts < t)) {
+            t = ts;
+            n = ns;
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+// Only the plane's upper side is solid ground.
+bool rayPlane(const btVector3& o, const btVector3& d, const btStaticPlaneShape& plane, btScalar& t,
+              btVector3& n) {
+    n = plane.getPlaneNormal();
+    const btScalar above = n.dot(o) - plane.getPlaneConstant();
+    const btScalar speed = n.dot(d);
+    if (above < 0 || speed >= 0) return false;
+    t = -above / speed;
+    return true;
+}
+
+// A ray through the broadphase: the nearest hit, or every hit.
+struct RayQuery : btBroadphaseRayCallback {
     struct Found {
-        float fraction;
+        btScalar distance;
         ColliderProxy* proxy;
         btVector3 normal;
     };
+    btVector3 from, dir;
+    btScalar length;
     std::uint32_t mask;
-    bool triggers;
-    std::vector<Found> found;
+    bool triggers, all;
+    btScalar best;
+    std::vector<Found> hits; // the nearest alone unless `all`
 
-    AllRays(std::uint32_t m, bool t) : mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return layerMatches(proxy, mask, triggers);
+    RayQuery(const btVector3& f, const btVector3& d, btScalar len, std::uint32_t m, bool t, bool a)
+        : from(f), dir(d), length(len), mask(m), triggers(t), all(a), best(len) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = len;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderProxy* p = resolve(r.m_collisionObject, childOf(r.m_localShapeInfo));
-        if (!p || !accepts(*p, mask, triggers)) return m_closestHitFraction;
-        m_collisionObject = r.m_collisionObject;
-        found.push_back({r.m_hitFraction, p,
-                         normalInWorldSpace
-                             ? r.m_hitNormalLocal
-                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal});
-        return m_closestHitFraction;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!layerMatches(proxy, mask, triggers)) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        btScalar enter = 0;
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        if (!all && !btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, enter, 0, best)) return true;
+        if (object->getUserIndex() == bodyKind) {
+            const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+            const btCompoundShape& compound = *body->compound;
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                test(body->members[static_cast<std::size_t>(i)], compound.getChildShape(i),
+                     object->getWorldTransform() * compound.getChildTransform(i));
+        } else if (object->getUserIndex() == colliderKind) {
+            test(static_cast<ColliderProxy*>(object->getUserPointer()), object->getCollisionShape(),
+                 object->getWorldTransform());
+        }
+        return true;
+    }
+
+    void offer(ColliderProxy* p, btScalar t, const btVector3& n) {
+        if (all) {
+            hits.push_back({t, p, n});
+        } else if (t < best || hits.empty()) {
+            best = t;
+            hits.assign(1, {t, p, n});
+        }
+    }
+
+    void test(ColliderProxy* p, const btCollisionShape* shape, const btTransform& pose) {
+        if (!accepts(*p, mask, triggers)) return;
+        const btVector3 o = pose.invXform(from);
+        const btVector3 d = pose.getBasis().transpose() * dir;
+        btScalar t = 0;
+        btVector3 n(0, 0, 0);
+        bool hit = false;
+        switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = rayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = raySphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* c = static_cast<const btCapsuleShape*>(shape);
+            hit = rayCapsule(o, d, c->getUpAxis(), c->getHalfHeight(), c->getRadius(), t, n);
+            break;
+        }
+        case STATIC_PLANE_PROXYTYPE:
+            hit = rayPlane(o, d, *static_cast<const btStaticPlaneShape*>(shape), t, n);
+            break;
+        case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+            Vec3 normal;
+            float distance = 0;
+            const auto* grid = static_cast<const TerrainGrid*>(shape->getUserPointer());
+            hit = grid && grid->raycast(fromBt(o), fromBt(d), static_cast<float>(all ? length : best),
+                                        distance, normal);
+            t = distance;
+            n = toBt(normal);
+            break;
+        }
+        default:
+            break;
+        }
+        if (hit && t <= (all ? length : best)) offer(p, t, pose.getBasis() * n);
     }
 };
 
@@ -808,12 +936,11 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     float length;
     if (!normalisedRay(direction, maxDistance, unit, length)) return false;
     prepare();
-    const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
-    ClosestRay cb(layerMask, hitTriggers);
-    impl_->dynamics.rayTest(from, to, cb);
-    if (!cb.found) return false;
-    const float f = cb.m_closestHitFraction;
-    fill(*cb.found, origin + unit * (length * f), fromBt(cb.normal), length * f, hit);
+    RayQuery query(toBt(origin), toBt(unit), length, layerMask, hitTriggers, false);
+    impl_->broadphase.rayTest(toBt(origin), toBt(origin + unit * length), query);
+    if (query.hits.empty()) return false;
+    const auto& f = query.hits.front();
+    fill(*f.proxy, origin + unit * f.distance, fromBt(f.normal), f.distance, hit);
     return true;
 }
 
@@ -829,13 +956,13 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     float length;
     if (!normalisedRay(direction, maxDistance, unit, length)) return hits;
     prepare();
-    AllRays cb(layerMask, hitTriggers);
-    impl_->dynamics.rayTest(toBt(origin), toBt(origin + unit * length), cb);
-    std::stable_sort(cb.found.begin(), cb.found.end(),
-                     [](auto& a, auto& b) { return a.fraction < b.fraction; });
-    for (const auto& f : cb.found) {
+    RayQuery query(toBt(origin), toBt(unit), length, layerMask, hitTriggers, true);
+    impl_->broadphase.rayTest(toBt(origin), toBt(origin + unit * length), query);
+    std::stable_sort(query.hits.begin(), query.hits.end(),
+                     [](auto& a, auto& b) { return a.distance < b.distance; });
+    for (const auto& f : query.hits) {
         RaycastHit h;
-        fill(*f.proxy, origin + unit * (length * f.fraction), fromBt(f.normal), length * f.fraction, h);
+        fill(*f.proxy, origin + unit * f.distance, fromBt(f.normal), f.distance, h);
         hits.push_back(std::move(h));
     }
     return hits;

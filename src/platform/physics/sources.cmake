@@ -10,4 +10,5 @@ list(APPEND PLATFORM_SOURCES
   platform/physics/RigidBody.cpp
   platform/physics/SphereCollider.cpp
   platform/physics/Terrain.cpp
+  platform/physics/TerrainGrid.cpp
 )

@@ -1,0 +1,135 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/GroundCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace dh {
+namespace {
+
+// Fifty dinosaur-like bodies, each a rigid body with six zone colliders on child objects, on
+// rolling ground (or a flat plane), spread over 160 x 160 units around the player.
+struct DinoScene {
+    World world;
+    std::vector<SceneObject*> dinos;
+    PhysicsWorld& physics = *world.system<PhysicsWorld>();
+
+    // cellSize 0: a flat plane; else rolling ground of that cell size.
+    explicit DinoScene(float cellSize) {
+        SceneObject* ground = world.createObject("Ground");
+        auto* g = ground->add<GroundCollider>();
+        g->size = Vec2(400.0f);
+        g->cellSize = cellSize;
+        if (cellSize > 0) {
+            g->terrain.amplitude = 3;
+            g->terrain.wavelength = 60;
+        }
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> spread(-80, 80);
+        for (int i = 0; i < 50; ++i) {
+            SceneObject* dino = world.createObject("Dino");
+            dino->tag = "Dino";
+            const float x = spread(random), z = spread(random);
+            dino->setPosition({x, g->heightAt(x, z) + 1.5f, z});
+            dino->setEulerAngles({0, spread(random) * 2, 0});
+            auto* rb = dino->add<RigidBody>();
+            rb->mass = 500;
+            rb->useGravity = false;
+            rb->freezeRotationX = rb->freezeRotationZ = true;
+            part<BoxCollider>(dino, "Body", {0, 1, 0})->size = {1.6f, 1.4f, 3.5f};
+            SceneObject* neck = world.createObject("Neck", dino);
+            neck->localPosition = {0, 2, 1.8f};
+            auto* neckShape = part<CapsuleCollider>(neck, "NeckShape", Vec3(0.0f));
+            neckShape->radius = 0.3f;
+            neckShape->height = 1.6f;
+            neckShape->direction = 2;
+            part<SphereCollider>(neck, "Head", {0, 0.3f, 1.1f})->radius = 0.5f;
+            part<SphereCollider>(neck, "Brain", {0, 0.35f, 1.1f})->radius = 0.15f;
+            part<SphereCollider>(dino, "Heart", {0, 1, 0.8f})->radius = 0.3f;
+            auto* tail = part<CapsuleCollider>(dino, "Tail", {0, 1, -3});
+            tail->radius = 0.35f;
+            tail->height = 3;
+            tail->direction = 2;
+            dinos.push_back(dino);
+        }
+        world.step(1.0f / 60.0f);
+    }
+
+    template <class T> T* part(SceneObject* parent, const char* tag, Vec3 at) {
+        SceneObject* o = world.createObject(tag, parent);
+        o->tag = tag;
+        o->localPosition = at;
+        return o->add<T>();
+    }
+};
+
+// Half the rays aim at a random dinosaur's body with some spread, half go anywhere ahead.
+std::vector<Vec3> rayDirections(const DinoScene& scene, Vec3 eye) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::vector<Vec3> out;
+    for (int i = 0; i < 10000; ++i) {
+        Vec3 d;
+        if (i % 2 == 0) {
+            const SceneObject* dino = scene.dinos[static_cast<std::size_t>(i / 2) % scene.dinos.size()];
+            d = dino->position() + Vec3(unit(random), unit(random) + 1, unit(random) * 2) - eye;
+        } else {
+            d = Vec3(unit(random), unit(random) * 0.3f, unit(random));
+        }
+        out.push_back(glm::normalize(d));
+    }
+    return out;
+}
+
+void BM_Raycast10k(benchmark::State& state) {
+    DinoScene scene(static_cast<float>(state.range(0)));
+    const Vec3 eye(0, 5, 0);
+    const std::vector<Vec3> directions = rayDirections(scene, eye);
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const Vec3& d : directions) {
+            RaycastHit hit;
+            hits += scene.physics.raycast(eye, d, 200, hit);
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    state.counters["ns_per_ray"] =
+        benchmark::Counter(static_cast<double>(directions.size()) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Raycast10k)->Arg(4)->Arg(8)->Arg(0)->ArgName("cell")->Unit(benchmark::kMillisecond);
+
+void BM_Step(benchmark::State& state) {
+    DinoScene scene(4);
+    for (auto _ : state)
+        scene.world.step(1.0f / 60.0f);
+}
+BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveAllAndStep(benchmark::State& state) {
+    DinoScene scene(4);
+    float t = 0;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        for (SceneObject* dino : scene.dinos) {
+            // Walking as the dinosaur behaviours do: position and heading set directly.
+            dino->setPosition(dino->position() + Vec3(0.05f, 0, 0.05f));
+            dino->setEulerAngles({0, t * 10, 0});
+            dino->findChild("Neck")->localPosition.y = 2 + 0.1f * std::sin(t);
+        }
+        scene.world.step(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_MoveAllAndStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace dh

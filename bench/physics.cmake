@@ -1,0 +1,1 @@
+dinohunt_bench(physics_bench PhysicsBench.cpp)

@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/physics/Terrain.h"
+
+namespace dh {
+
+// The ground's triangle grid: heights at cell corners sampled from a Terrain, each cell split
+// along its low-x low-z to high-x high-z diagonal (as Terrain::gridHeight). Bullet's mesh is made
+// from it for sweeps and contacts; rays walk it cell by cell, which is far cheaper than Bullet's
+// tree walk for the long, flat rays of a first-person game.
+class TerrainGrid {
+public:
+    // Cells of `cellSize` aligned to multiples of it, covering `size` around the origin; then
+    // scaled by `scale`.
+    TerrainGrid(const Terrain& terrain, float cellSize, Vec2 size, Vec3 scale);
+
+    int columns() const { return nx_; } // cells along x
+    int rows() const { return nz_; }    // cells along z
+    Vec3 vertex(int i, int j) const {
+        return Vec3(x0_ + static_cast<float>(i) * cellX_, height(i, j), z0_ + static_cast<float>(j) * cellZ_);
+    }
+    const std::vector<Vec3>& vertices() const { return vertices_; }
+    const std::vector<int>& triangles() const { return triangles_; }
+
+    // The nearest hit of a ray in the grid's frame (unit `dir`) within `maxDistance`. The ground
+    // is solid below its surface, so rays from beneath do not hit it.
+    bool raycast(Vec3 origin, Vec3 dir, float maxDistance, float& distance, Vec3& normal) const;
+
+private:
+    float height(int i, int j) const { return vertices_[static_cast<std::size_t>(j * (nx_ + 1) + i)].y; }
+    bool cellHit(int i, int j, Vec3 origin, Vec3 dir, float& distance, Vec3& normal) const;
+
+    int nx_ = 1, nz_ = 1;
+    float x0_ = 0, z0_ = 0, cellX_ = 1, cellZ_ = 1;
+    float minY_ = 0, maxY_ = 0;
+    std::vector<Vec3> vertices_;
+    std::vector<int> triangles_;
+    std::vector<float> cellTop_; // highest corner of each cell
+};
+
+} // namespace dh
