@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/Assets.h"
+#include "platform/StringHash.h"
 
 namespace dh {
 
@@ -41,6 +44,44 @@ std::shared_ptr<const Json> loadTemplate(const std::string& name) {
     return shared;
 }
 
+// A template built once and then copied without walking its JSON again: its objects in tree order,
+// every field value read while building it, and the object each reference of those reads bound to.
+struct CompiledTemplate {
+    struct Read {
+        int node;
+        int component;
+        const FieldInfo* field;
+        const Json* value; // inside a cached template document
+    };
+    std::unique_ptr<SceneObject> proto;
+    std::vector<const SceneObject*> nodes;
+    std::vector<int> parents; // index into nodes, -1 for the root
+    std::vector<Read> reads;
+    std::vector<int> targets; // one per reference resolved during the reads; -1 for one overridden
+};
+
+StringMap<std::unique_ptr<const CompiledTemplate>>& compiledTemplates() {
+    static StringMap<std::unique_ptr<const CompiledTemplate>> cache;
+    return cache;
+}
+
+// Hands each reference of a replayed read the object it bound to when the template was compiled.
+class ReplayResolver : public RefResolver {
+public:
+    ReplayResolver(const std::vector<int>& targets, const std::vector<SceneObject*>& made)
+        : targets_(targets), made_(made) {}
+    void resolveObject(const std::string&, std::function<void(SceneObject*)> bind) override {
+        const int target = next_ < targets_.size() ? targets_[next_] : -1;
+        ++next_;
+        if (target >= 0) bind(made_[static_cast<std::size_t>(target)]);
+    }
+
+private:
+    const std::vector<int>& targets_;
+    const std::vector<SceneObject*>& made_;
+    std::size_t next_ = 0;
+};
+
 } // namespace
 
 class SceneLoader::Builder : public RefResolver {
@@ -56,13 +97,16 @@ public:
     }
 
     void resolveObject(const std::string& text, std::function<void(SceneObject*)> bind) override {
-        bindings_.push_back({scope_, text, std::move(bind), objectPath_, field_, component_, fieldInfo_});
+        const std::size_t slot = recordedTargets_.size();
+        if (recording_) recordedTargets_.push_back(nullptr);
+        bindings_.push_back({scope_, text, std::move(bind), objectPath_, field_, component_, fieldInfo_, slot});
     }
 
     void bindAll() {
         for (auto& b : bindings_) {
             SceneObject* target = lookup(*b.scope, b.text);
             if (!target) fail(b.objectPath, b.field, "no object '" + b.text + "'");
+            if (recording_) recordedTargets_[b.slot] = target;
             try {
                 b.bind(target);
             } catch (const FieldError& e) {
@@ -95,6 +139,7 @@ private:
         std::string field;
         const Component* component;
         const FieldInfo* fieldInfo;
+        std::size_t slot; // in recordedTargets_
     };
 
     static SceneObject* lookup(Scope& scope, const std::string& text) {
@@ -184,6 +229,7 @@ private:
         field_ = label;
         component_ = &comp;
         fieldInfo_ = f;
+        if (recording_) recordedReads_.push_back({&comp, f, &value});
         try {
             f->read(comp, value, *this);
         } catch (const FieldError& e) {
@@ -289,6 +335,80 @@ private:
     std::string field_;
     const Component* component_ = nullptr;
     const FieldInfo* fieldInfo_ = nullptr;
+
+public:
+    // Builds a template as a prototype and records how to copy it.
+    static std::unique_ptr<const CompiledTemplate> compile(const std::string& name) {
+        Builder builder("templates/" + name + ".json");
+        builder.recording_ = true;
+        Scope outer;
+        const Json instance = {{"template", name}};
+        auto out = std::make_unique<CompiledTemplate>();
+        out->proto = builder.build(instance, outer, "");
+        builder.bindAll();
+        builder.validateAll(*out->proto, out->proto->name);
+
+        std::unordered_map<const SceneObject*, int> nodeOf;
+        std::unordered_map<const Component*, std::pair<int, int>> componentOf;
+        std::function<void(const SceneObject&, int)> walk = [&](const SceneObject& o, int parent) {
+            const int index = static_cast<int>(out->nodes.size());
+            out->nodes.push_back(&o);
+            out->parents.push_back(parent);
+            nodeOf[&o] = index;
+            for (std::size_t i = 0; i < o.components_.size(); ++i)
+                componentOf[o.components_[i].get()] = {index, static_cast<int>(i)};
+            for (const auto& c : o.children_) walk(*c, index);
+        };
+        walk(*out->proto, -1);
+        for (const auto& [comp, field, value] : builder.recordedReads_) {
+            const auto [node, index] = componentOf.at(comp);
+            out->reads.push_back({node, index, field, value});
+        }
+        for (const SceneObject* t : builder.recordedTargets_) out->targets.push_back(t ? nodeOf.at(t) : -1);
+        return out;
+    }
+
+    // A fresh copy of a compiled template, equal to what building its JSON again would give.
+    static std::unique_ptr<SceneObject> copy(const CompiledTemplate& t) {
+        std::vector<SceneObject*> made(t.nodes.size());
+        std::unique_ptr<SceneObject> root;
+        for (std::size_t i = 0; i < t.nodes.size(); ++i) {
+            const SceneObject& p = *t.nodes[i];
+            auto o = std::make_unique<SceneObject>(p.name);
+            o->tag = p.tag;
+            o->activeSelf_ = p.activeSelf_;
+            o->keepOnLoad_ = p.keepOnLoad_;
+            o->localPosition = p.localPosition;
+            o->localRotation = p.localRotation;
+            o->localScale = p.localScale;
+            o->components_.reserve(p.components_.size());
+            for (const auto& pc : p.components_) {
+                std::unique_ptr<Component> c = pc->type_->make();
+                c->type_ = pc->type_;
+                c->enabled_ = pc->enabled_;
+                c->object_ = o.get();
+                o->components_.push_back(std::move(c));
+            }
+            made[i] = o.get();
+            if (t.parents[i] < 0) {
+                root = std::move(o);
+            } else {
+                SceneObject* parent = made[static_cast<std::size_t>(t.parents[i])];
+                o->parent_ = parent;
+                parent->children_.push_back(std::move(o));
+            }
+        }
+        ReplayResolver resolver(t.targets, made);
+        for (const auto& r : t.reads)
+            r.field->read(*made[static_cast<std::size_t>(r.node)]->components_[static_cast<std::size_t>(r.component)],
+                          *r.value, resolver);
+        return root;
+    }
+
+private:
+    bool recording_ = false;
+    std::vector<std::tuple<Component*, const FieldInfo*, const Json*>> recordedReads_;
+    std::vector<SceneObject*> recordedTargets_;
 };
 
 bool SceneLoader::validName(const std::string& name) {
@@ -344,15 +464,15 @@ bool SceneLoader::parseScene(const std::string& label, const std::string& text, 
 
 std::unique_ptr<SceneObject> SceneLoader::instantiate(const std::string& templateName, std::string* error) {
     try {
-        Builder builder("templates/" + templateName + ".json");
-        Scope outer;
-        Json instance = {{"template", templateName}};
-        auto obj = builder.build(instance, outer, "");
-        builder.bindAll();
-        builder.validateAll(*obj, obj->name);
-        return obj;
+        // Built and checked once; later copies replay the first build instead of reading JSON again.
+        auto& cache = compiledTemplates();
+        auto it = cache.find(templateName);
+        if (it == cache.end()) it = cache.emplace(templateName, Builder::compile(templateName)).first;
+        return Builder::copy(*it->second);
     } catch (const LoadError& e) {
         if (error) *error = e.what();
+    } catch (const FieldError& e) {
+        if (error) *error = "templates/" + templateName + ".json: " + e.what();
     } catch (const Json::exception& e) {
         if (error) *error = "templates/" + templateName + ".json: " + e.what();
     }

@@ -86,6 +86,44 @@ TEST_F(SceneLoaderTest, InstantiatingAtRunTimePlacesTheCopyBeforeItsHooksRun) {
     }
 }
 
+// Everything a copy is made of, with references as paths.
+Json dump(const SceneObject& o) {
+    Json comps = Json::array();
+    for (const auto& c : o.components()) {
+        Json fields = Json::object();
+        for (const auto& f : c->type()->fields) fields[f.name] = f.write(*c);
+        comps.push_back({{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", fields}});
+    }
+    Json children = Json::array();
+    for (std::size_t i = 0; i < o.childCount(); ++i) children.push_back(dump(*o.child(i)));
+    const Vec3 p = o.localPosition, e = o.localEulerAngles(), s = o.localScale;
+    return {{"name", o.name},       {"tag", o.tag},
+            {"active", o.activeSelf()}, {"transform", {p.x, p.y, p.z, e.x, e.y, e.z, s.x, s.y, s.z}},
+            {"components", comps},  {"children", children}};
+}
+
+TEST_F(SceneLoaderTest, ACopyMadeAtRunTimeEqualsTheTemplateBuiltFromItsFile) {
+    load(R"([{"template": "Test/Pack"}])");
+    const Json built = dump(*world.findByName("Pack"));
+    world.destroy(world.findByName("Pack"));
+    frames(1);
+    for (int copy = 0; copy < 3; ++copy) {
+        SCOPED_TRACE(copy);
+        SceneObject* pack = world.instantiate("Test/Pack");
+        ASSERT_NE(pack, nullptr);
+        EXPECT_EQ(dump(*pack), built);
+        auto* leader = pack->findChild("Leader")->get<TestFields>();
+        EXPECT_EQ(leader->Count, 9);
+        ASSERT_EQ(leader->Targets.size(), 3u);
+        EXPECT_EQ(leader->Targets[0].get(), pack->findChild("Follower"));
+        EXPECT_EQ(leader->Targets[2].get(), pack->findChild("Leader"));
+        EXPECT_EQ(leader->Target.get(), pack->findChild("Leader/Body"));
+        EXPECT_EQ(pack->get<TestFields>()->Target.get(), pack->findChild("Leader/Body/Head"));
+        world.destroy(pack);
+        frames(1);
+    }
+}
+
 TEST_F(SceneLoaderTest, AMissingOrBrokenTemplateAtRunTimeIsOneLogLine) {
     for (const char* name : {"Test/NoSuchTemplate", "Test/Broken", "../escape"}) {
         SCOPED_TRACE(name);

@@ -1,0 +1,1 @@
+dinohunt_bench(runtime_bench RuntimeBench.cpp)
