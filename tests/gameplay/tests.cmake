@@ -20,4 +20,10 @@ gameplay_unit_tests(gameplay_tests
   gameplay/ShotTest.cpp
   gameplay/BulletTest.cpp
   gameplay/PlayerTest.cpp
+  gameplay/FadeOutTest.cpp
+)
+
+# gameplay_scene_tests: the whole game, on the real "GamePlay" scene and through dinohunt sim.
+dinohunt_test(gameplay_scene_tests
+  gameplay/GamePlaySceneTest.cpp
 )

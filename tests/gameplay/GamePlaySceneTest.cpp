@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/GunCatalogue.h"
+#include "gameplay/Script_Main.h"
+#include "gameplay/Test_UiShoot.h"
+#include "gameplay/raycastfire.h"
+#include "platform/PrefsStore.h"
+#include "platform/World.h"
+#include "platform/kits/weapons/KitGun.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Image.h"
+
+namespace dh {
+namespace {
+
+constexpr float dt = 1.0f / 60;
+
+// The real "GamePlay" scene with a store in memory: gun 1 and the sniper owned, the sniper chosen.
+struct RealHunt {
+    std::unique_ptr<PrefsStore> store = PrefsStore::open(":memory:", nullptr);
+    World w;
+    std::string error;
+    bool loaded = false;
+
+    explicit RealHunt(int lev = 3) {
+        store->setInt("Amrif", 1);
+        store->setInt("Sniper", 1);
+        store->setInt("SelGun", 6);
+        store->setInt("Lev", lev);
+        w.setPrefs(store.get());
+        loaded = w.loadSceneNow("GamePlay", &error);
+    }
+    Script_Main& main() const { return *Script_Main::Script_Main_Reference.get(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            w.step(dt);
+    }
+    void startHunt() {
+        frames(1);
+        main().setEnabled(true);
+        if (!main().DesertEnvi->activeInHierarchy() && !main().SnowEnvi->activeInHierarchy())
+            main().GrassEnvi->setActive(true);
+        frames(60);
+    }
+};
+
+TEST(GamePlayScene, HoldsTheFourteenGunsInCatalogueOrderWithMatchingKinds) {
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    ASSERT_EQ(h.main().ActualGuns.size(), 14u);
+    const char* const flagOf[] = {nullptr, "Shotgun2", "Sniper_", "Thumper_", "MiniGun_", "Slugger_"};
+    for (const GunRow& row : GunCatalogue::rows()) {
+        SceneObject* gun = h.main().ActualGuns[static_cast<std::size_t>(row.position)].get();
+        ASSERT_NE(gun, nullptr);
+        EXPECT_NE(dynamic_cast<KitGun*>(gun->getByTypeName(gunKindName(row.kind))), nullptr) << gun->name;
+        auto* driver = gun->get<Test_UiShoot>();
+        ASSERT_NE(driver, nullptr);
+        const bool flags[] = {driver->Shotgun2, driver->Sniper_, driver->Thumper_, driver->MiniGun_,
+                              driver->Slugger_};
+        for (int k = 1; k < 6; ++k)
+            EXPECT_EQ(flags[k - 1], static_cast<int>(row.kind) == k) << gun->name << " " << flagOf[k];
+        EXPECT_NE(gun->get<raycastfire>(), nullptr);
+    }
+}
+
+TEST(GamePlayScene, GunsFeelDifferent) {
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    auto shot = [&](int index) {
+        return h.main().ActualGuns[static_cast<std::size_t>(index - 1)]->get<raycastfire>();
+    };
+    auto kit = [&](int index) {
+        const GunRow* row = GunCatalogue::byIndex(index);
+        return dynamic_cast<KitGun*>(
+            h.main().ActualGuns[static_cast<std::size_t>(index - 1)]->getByTypeName(gunKindName(row->kind)));
+    };
+    EXPECT_GT(shot(3)->projectilecount, 1); // the shotguns cast several rays
+    EXPECT_GT(shot(5)->projectilecount, 1);
+    for (int i = 1; i <= 14; ++i) {
+        if (i == 6) continue;
+        EXPECT_LT(shot(6)->inaccuracy, shot(i)->inaccuracy + 1e-6f) << "gun " << i;
+        EXPECT_GE(shot(6)->range, shot(i)->range) << "gun " << i;
+        EXPECT_GE(kit(8)->fireRate, kit(i)->fireRate) << "gun " << i;
+        EXPECT_LE(kit(6)->fireRate, kit(i)->fireRate) << "gun " << i;
+    }
+}
+
+TEST(GamePlayScene, TheHuntStartsWithTheChosenGunAndTheXrayOfTheFourthLevel) {
+    RealHunt h(3);
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    EXPECT_TRUE(h.main().Player_ref->activeSelf());
+    EXPECT_EQ(h.main().Guns_.size(), 2u);
+    EXPECT_TRUE(h.main().ActualGuns[5]->activeSelf());
+    EXPECT_FALSE(h.main().ActualGuns[0]->activeSelf());
+    EXPECT_TRUE(h.main().XrayMode->activeSelf());
+    EXPECT_TRUE(h.main().cf->activeSelf());
+    EXPECT_TRUE(h.main().Dino_Name->activeSelf());
+    EXPECT_TRUE(h.main().Black_Screen->activeSelf()); // the fade in from black
+    h.frames(60);
+    EXPECT_FALSE(h.main().Black_Screen->activeSelf());
+    EXPECT_EQ(h.main().XRay_Filler->get<Image>()->fillAmount(), 1);
+}
+
+// A dinosaur of the creature pack in front of the player, with its game behaviours.
+SceneObject* raptorAhead(RealHunt& h, float distance) {
+    SceneObject* camera = h.main().Player_ref->findChild("Head/Camera");
+    const Vec3 eye = camera->position();
+    const Vec3 ahead = camera->forward() * distance;
+    SceneObject* dino = h.w.instantiate("Levels/Species/Raptor", nullptr,
+                                        Vec3(eye.x + ahead.x, eye.y - 1.85f, eye.z + ahead.z),
+                                        quatFromEuler(Vec3(0, camera->eulerAngles().y + 180, 0)));
+    h.frames(1);
+    return dino;
+}
+
+void aimAt(RealHunt& h, SceneObject* part) {
+    SceneObject* gun = h.main().Guns_[0].get();
+    gun->lookAt(part->transformPoint(part->get<Collider>()->center));
+}
+
+KitGun* inHand(RealHunt& h) {
+    SceneObject* gun = h.main().Guns_[0].get();
+    for (const auto& c : gun->components())
+        if (auto* k = dynamic_cast<KitGun*>(c.get())) return k;
+    return nullptr;
+}
+
+TEST(GamePlayScene, AHeadShotFliesTheBulletCameraAndCountsTheKill) {
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    SceneObject* dino = raptorAhead(h, 12);
+    ASSERT_NE(dino, nullptr);
+    Ref<SceneObject> body = dino;
+    aimAt(h, dino->findChild("Body/Neck/Head"));
+    inHand(h)->fire();
+    EXPECT_EQ(h.main().Headshots, 1);
+    h.frames(1);
+    ASSERT_TRUE(h.main().I_Am_Bullet);
+    EXPECT_TRUE(h.w.findByName("HeadHit")->activeSelf());
+    h.frames(60);
+    EXPECT_EQ(h.main().IAmDead, 1);
+    EXPECT_TRUE(body);
+    h.frames(150);
+    EXPECT_FALSE(body);
+    EXPECT_FALSE(h.main().I_Am_Bullet);
+}
+
+TEST(GamePlayScene, TwoBodyShotsKillThroughTheDinosaursOwnHealth) {
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    SceneObject* dino = raptorAhead(h, 12);
+    ASSERT_NE(dino, nullptr);
+    aimAt(h, dino->findChild("Body"));
+    inHand(h)->fire();
+    EXPECT_TRUE(h.w.findByName("BodyHit")->activeSelf());
+    EXPECT_NE(h.w.findByName("Blood"), nullptr);
+    h.frames(120); // the sniper's bolt
+    aimAt(h, dino->findChild("Body"));
+    inHand(h)->fire();
+    h.frames(2);
+    EXPECT_EQ(h.main().IAmDead, 1);
+    EXPECT_EQ(h.main().Headshots, 0);
+}
+
+// ---- dinohunt sim on the real scene
+
+struct SimRun {
+    int status = -1;
+    nlohmann::json dump;
+};
+
+SimRun sim(const std::vector<std::string>& args, const std::string& script) {
+    const auto dir = std::filesystem::temp_directory_path() / ("dh_gameplay_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto scriptFile = dir / "script.json";
+    std::ofstream(scriptFile) << script;
+    std::string cmd = "'" DINOHUNT_BINARY "' sim --scene GamePlay --prefs '" + (dir / "p.db").string() +
+                      "' --script '" + scriptFile.string() + "' --dump -";
+    for (const auto& a : args)
+        cmd += " '" + a + "'";
+    cmd += " 2>/dev/null";
+    SimRun r;
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf;
+        std::size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+            out.append(buf.data(), n);
+        const int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    std::filesystem::remove_all(dir);
+    r.dump = nlohmann::json::parse(out, nullptr, false);
+    return r;
+}
+
+const nlohmann::json* find(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+const nlohmann::json* behaviour(const nlohmann::json& object, const std::string& type) {
+    for (const auto& b : object["behaviours"])
+        if (b["type"] == type) return &b;
+    return nullptr;
+}
+
+TEST(GamePlaySim, AScriptStartsTheHuntCyclesTheGunAndPauses) {
+    const SimRun r = sim({"--set", "Amrif=1", "--set", "Minigun=1", "--set", "Slugger=2", "--set", "SelGun=8",
+                          "--set", "Lev=0", "--set", "sound=0", "--frames", "120"},
+                         R"([{"frame": 1, "enable": true, "behaviour": "Script_Main"},
+                          {"frame": 30, "call": "Change_Gun_Fun", "behaviour": "Script_Main"},
+                          {"frame": 60, "call": "Pause_", "behaviour": "Script_Main"}])");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_TRUE(r.dump.is_object());
+    const auto* statics = find(r.dump, "Static");
+    ASSERT_NE(statics, nullptr);
+    const auto& fields = (*behaviour(*statics, "Script_Main"))["fields"];
+    const std::string guns = "Player/Head/Camera/WeaponRoot/Guns/";
+    EXPECT_EQ(fields["Guns_"], (nlohmann::json{guns + "Gun8", guns + "Gun1"}));
+    EXPECT_EQ(fields["gunval"], 1);
+    EXPECT_TRUE((*find(r.dump, guns + "Gun1"))["active"].get<bool>());
+    EXPECT_FALSE((*find(r.dump, guns + "Gun8"))["active"].get<bool>());
+    EXPECT_TRUE((*find(r.dump, "PauseScreen"))["active"].get<bool>());
+    int clicks = 0;
+    for (const auto& e : r.dump["events"])
+        if (e["kind"] == "sound" && e["object"] == "Btn") ++clicks;
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(GamePlaySim, AStoreWithoutGunsGivesAnEmptyHandThatFiresNothing) {
+    const SimRun r = sim({"--set", "SelGun=40", "--set", "Lev=57", "--frames", "200"},
+                         R"([{"frame": 1, "enable": true, "behaviour": "Script_Main"},
+                          {"frame": 2, "activate": true, "object": "GrassEnvi"},
+                          {"frame": 10, "button": "z", "held": true},
+                          {"frame": 20, "call": "Change_Gun_Fun", "behaviour": "Script_Main"},
+                          {"frame": 30, "call": "GunReload", "behaviour": "Script_Main", "arg": 0}])");
+    ASSERT_EQ(r.status, 0);
+    const auto& fields = (*behaviour(*find(r.dump, "Static"), "Script_Main"))["fields"];
+    EXPECT_TRUE(fields["Guns_"].empty());
+    EXPECT_TRUE((*find(r.dump, "Player"))["active"].get<bool>());
+    for (const auto& e : r.dump["events"])
+        EXPECT_FALSE(e["kind"] == "sound" &&
+                     e["object"].get<std::string>().find("/Guns/") != std::string::npos)
+            << e.dump();
+}
+
+} // namespace
+} // namespace dh
