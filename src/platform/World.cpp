@@ -81,16 +81,19 @@ void World::addRoot(std::unique_ptr<SceneObject> root) {
     raw->propagateActive(true);
 }
 
-SceneObject* World::createObject(std::string name, SceneObject* parent) {
-    auto owned = std::make_unique<SceneObject>(std::move(name));
-    SceneObject* raw = owned.get();
+SceneObject* World::join(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+    SceneObject* raw = tree.get();
     if (parent) {
-        parent->addChildOwned(std::move(owned));
+        parent->addChildOwned(std::move(tree));
         raw->propagateActive(parent->activeInHierarchy());
     } else {
-        addRoot(std::move(owned));
+        addRoot(std::move(tree));
     }
     return raw;
+}
+
+SceneObject* World::createObject(std::string name, SceneObject* parent) {
+    return join(std::make_unique<SceneObject>(std::move(name)), parent);
 }
 
 SceneObject* World::instantiate(const std::string& templateName, SceneObject* parent) {
@@ -100,14 +103,7 @@ SceneObject* World::instantiate(const std::string& templateName, SceneObject* pa
         Log::line(error);
         return nullptr;
     }
-    SceneObject* raw = tree.get();
-    if (parent) {
-        parent->addChildOwned(std::move(tree));
-        raw->propagateActive(parent->activeInHierarchy());
-    } else {
-        addRoot(std::move(tree));
-    }
-    return raw;
+    return join(std::move(tree), parent);
 }
 
 SceneObject* World::instantiate(const std::string& templateName, SceneObject* parent, Vec3 position, Quat rotation) {
@@ -117,21 +113,12 @@ SceneObject* World::instantiate(const std::string& templateName, SceneObject* pa
         Log::line(error);
         return nullptr;
     }
-    SceneObject* raw = tree.get();
     // Placed before it joins, so its hooks already see where it stands.
-    if (parent) {
-        tree->parent_ = parent;
-        raw->setPosition(position);
-        raw->setRotation(rotation);
-        tree->parent_ = nullptr;
-        parent->addChildOwned(std::move(tree));
-        raw->propagateActive(parent->activeInHierarchy());
-    } else {
-        raw->localPosition = position;
-        raw->localRotation = rotation;
-        addRoot(std::move(tree));
-    }
-    return raw;
+    tree->parent_ = parent;
+    tree->setPosition(position);
+    tree->setRotation(rotation);
+    tree->parent_ = nullptr;
+    return join(std::move(tree), parent);
 }
 
 void World::destroy(SceneObject* object, float seconds) {

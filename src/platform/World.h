@@ -151,6 +151,8 @@ private:
     friend class SceneObject;
     friend class Component;
     void addRoot(std::unique_ptr<SceneObject> root);
+    // Puts a detached tree under parent (or at the root) and runs its lifecycle.
+    SceneObject* join(std::unique_ptr<SceneObject> tree, SceneObject* parent);
     // Takes a detached tree into this world: sets its world and lists its components in tree order.
     void adopt(SceneObject& object);
     void listComponent(Component& c);
