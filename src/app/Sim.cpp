@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
+#include "app/Bot.h"
 #include "app/Dump.h"
 #include "app/SimScript.h"
+#include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -39,10 +42,47 @@ static int usageError(const std::string& msg) {
     return 2;
 }
 
+// --bot --levels: each level from a fresh store with the presets, one table row per level.
+static int runLevels(const SimOptions& o) {
+    int first = 0, last = 0;
+    if (!Bot::parseLevels(*o.levels, first, last))
+        return usageError("--levels needs all, N or A-B with levels 1 to 20");
+    if (!o.scene.empty() && o.scene != scenes::GamePlay)
+        return usageError("--levels plays the scene GamePlay");
+    if (o.prefsPath)
+        return usageError("--levels plays every level from a fresh store; give --set presets, not --prefs");
+    if (o.scriptPath || o.dumpPath || o.frames || o.seconds || o.untilScene)
+        return usageError(
+            "--levels plays each level to its result; --script, --dump, --frames, --seconds and "
+            "--until-scene do not go with it");
+    std::printf("level  result  seconds  shots  kills  head  organ\n");
+    for (int level = first; level <= last; ++level) {
+        std::string error;
+        auto store = PrefsStore::open(":memory:", &error);
+        if (!store) return usageError(error);
+        // A store past the gun screen holds the free first gun, selected; presets may say otherwise.
+        store->setInt(keys::Amrif, 1);
+        store->setInt(keys::SelGun, 1);
+        for (const auto& [k, v] : o.setInts)
+            store->setInt(k, v);
+        for (const auto& [k, v] : o.setFloats)
+            store->setFloat(k, v);
+        for (const auto& [k, v] : o.setTexts)
+            store->setString(k, v);
+        store->setInt(keys::Lev, level - 1);
+        Bot::Tally t;
+        if (!Bot::playLevel(*store, o.dt, o.seed, t, &error)) return usageError(error);
+        std::printf("%5d  %-6s  %7.1f  %5d  %5d  %4d  %5d\n", level, t.won ? "won" : "lost", t.seconds,
+                    t.shots, t.kills, t.headShots, t.organShots);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int runSim(const SimOptions& o) {
-    if (o.bot) return usageError("--bot is not available yet");
     if (o.online && *o.online) return usageError("--online is not available yet: the web client comes later");
     Log::setEcho(o.log);
+    if (o.levels) return runLevels(o);
     const std::string scene = o.scene.empty() ? std::string(scenes::Start) : o.scene;
     // Everything that can be refused is checked before the store is touched.
     if (!World::sceneExists(scene)) return usageError("unknown scene '" + scene + "'");
@@ -58,10 +98,13 @@ int runSim(const SimOptions& o) {
     world.setPrefs(store.get());
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
 
+    std::optional<Bot> bot;
+    if (o.bot) bot.emplace(world);
     const long frames = o.frameCount();
     for (long f = 0; f < frames; ++f) {
         world.beginFrame(o.dt);
         if (!script.apply(world, &error)) return usageError(error);
+        if (bot) bot->act();
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;
     }

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "LevelRun.h"
+#include "app/Bot.h"
+
+namespace dh::test {
+namespace {
+
+constexpr int kLevels = 20;
+
+// A hunter that kills whatever is awake the moment it wakes.
+TEST(LevelPlay, WinsLogTheMilestonesOfExactlyTheTableLevels) {
+    const std::map<int, std::string> milestones = {
+        {2, "Level2"}, {3, "Level3"}, {10, "Level10"}, {20, "Level20"}};
+    for (int level = 1; level <= kLevels; ++level) {
+        LevelRun r(level);
+        ASSERT_TRUE(r.loaded) << r.error;
+        const bool won = r.until(
+            [&] {
+                r.killEverythingAwake();
+                return r.won();
+            },
+            200);
+        ASSERT_TRUE(won) << "level " << level;
+        EXPECT_FALSE(r.lost()) << "level " << level;
+        const auto it = milestones.find(level);
+        const std::vector<std::string> expected =
+            it == milestones.end() ? std::vector<std::string>{} : std::vector<std::string>{it->second};
+        EXPECT_EQ(r.analytics(), expected) << "level " << level;
+    }
+}
+
+TEST(LevelPlay, APlayerWhoDoesNothingLosesEveryLevel) {
+    for (int level = 1; level <= kLevels; ++level) {
+        LevelRun r(level);
+        ASSERT_TRUE(r.loaded) << r.error;
+        EXPECT_TRUE(r.until([&] { return r.lost(); }, 200)) << "level " << level;
+    }
+}
+
+// The bot's whole road: the mission screen's button, aim, fire control, reloads, the result.
+Bot::Tally playWithGuns(int level, std::initializer_list<const char*> owned, int selected) {
+    auto store = PrefsStore::open(":memory:", nullptr);
+    for (const char* key : owned)
+        store->setInt(key, 1);
+    store->setInt("SelGun", selected);
+    store->setInt("Lev", level - 1);
+    Bot::Tally t;
+    std::string error;
+    EXPECT_TRUE(Bot::playLevel(*store, kDt, 1, t, &error)) << error;
+    return t;
+}
+
+TEST(LevelPlay, TheBotWinsTheFirstThreeLevelsWithTheFirstGun) {
+    for (int level = 1; level <= 3; ++level) {
+        const Bot::Tally t = playWithGuns(level, {"Amrif"}, 1);
+        EXPECT_TRUE(t.finished && t.won) << "level " << level;
+        EXPECT_GT(t.shots, 0);
+        EXPECT_GE(t.kills, 1);
+    }
+}
+
+TEST(LevelPlay, TheBotWinsEveryLevelWithEveryGun) {
+    for (int level = 1; level <= kLevels; ++level) {
+        const Bot::Tally t = playWithGuns(level,
+                                          {"Amrif", "Pdr", "Shot2", "Smg", "Shot", "Sniper", "Thumper",
+                                           "Minigun", "M64c", "Qk", "Cq16", "Slugger", "Carbine", "Scrifle"},
+                                          14);
+        EXPECT_TRUE(t.finished && t.won) << "level " << level;
+    }
+}
+
+} // namespace
+} // namespace dh::test
