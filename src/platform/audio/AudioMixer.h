@@ -25,7 +25,6 @@ public:
     // without looping leave.
     void mix(float* out, std::size_t frames);
     std::size_t voiceCount() const { return voices_.size(); }
-    int outputRate() const { return outputRate_; }
 
 private:
     struct Voice {

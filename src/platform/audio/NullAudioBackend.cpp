@@ -5,7 +5,6 @@ namespace dh {
 void NullAudioBackend::start(std::uint32_t voice, std::shared_ptr<const AudioClip> clip,
                              const VoiceState& state) {
     voices_[voice] = {std::move(clip), state};
-    ++started_;
 }
 
 void NullAudioBackend::update(std::uint32_t voice, const VoiceState& state) {

@@ -26,12 +26,10 @@ public:
     float gain() const { return gain_; }
     // Voices that would be heard now: live, not paused, with some volume, and a listener on.
     std::size_t audibleVoices() const;
-    std::size_t started() const { return started_; }
 
 private:
     std::map<std::uint32_t, Voice> voices_;
     float gain_ = 0;
-    std::size_t started_ = 0;
 };
 
 } // namespace dh

@@ -10,7 +10,6 @@ struct UiRect {
     bool contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
     Vec2 position() const { return {x, y}; }
     Vec2 size() const { return {width, height}; }
-    Vec2 centre() const { return {x + width * 0.5f, y + height * 0.5f}; }
     friend bool operator==(const UiRect&, const UiRect&) = default;
 };
 

@@ -77,7 +77,7 @@ SceneObject* UiSystem::hitTest(Vec2 point) const {
     return e ? e->object : nullptr;
 }
 
-bool UiSystem::press(World&, Vec2 point, int touch) {
+bool UiSystem::press(Vec2 point, int touch) {
     const Element* e = topmost(point, false);
     if (!e) return false;
     // Both may change the tree; destruction waits for the end of the frame, but hold on by handle.
@@ -93,7 +93,7 @@ bool UiSystem::press(World&, Vec2 point, int touch) {
 
 bool UiSystem::pressAt(World& world, Vec2 point) {
     layout(world);
-    return press(world, point, -1);
+    return press(point, -1);
 }
 
 bool UiSystem::scrollAt(World& world, Vec2 point, float amount) {
@@ -114,7 +114,7 @@ void UiSystem::step(World& world) {
         if (t.phase == Touch::Phase::Began) {
             // A press may show or hide widgets; the next touch sees the new layout.
             if (changed) layout(world);
-            changed = press(world, t.position, t.id) || changed;
+            changed = press(t.position, t.id) || changed;
         } else if (held != held_.end() && t.position != held->last) {
             const Vec2 delta = t.position - held->last;
             held->last = t.position;

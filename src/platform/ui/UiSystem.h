@@ -69,7 +69,7 @@ private:
     };
     void walk(SceneObject& object, const UiLayout::Node& node);
     const Element* topmost(Vec2 point, bool dragOnly) const;
-    bool press(World& world, Vec2 point, int touch);
+    bool press(Vec2 point, int touch);
 
     Vec2 screen_{1280.0f, 720.0f};
     std::vector<Ref<Canvas>> canvases_;
