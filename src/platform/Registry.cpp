@@ -7,6 +7,8 @@ namespace dh {
 
 void FieldCodec<std::int32_t>::read(std::int32_t& v, const Json& j, RefResolver&) {
     if (!j.is_number_integer()) throw FieldError("expected an integer");
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX)
+        throw FieldError("integer out of range");
     const auto x = j.get<std::int64_t>();
     if (x < INT32_MIN || x > INT32_MAX) throw FieldError("integer out of range");
     v = static_cast<std::int32_t>(x);
@@ -72,7 +74,9 @@ bool coerceArg(ArgKind kind, const OpArg& in, OpArg& out) {
     case ArgKind::None: out = std::monostate{}; return true;
     case ArgKind::Int:
         if (auto* i = std::get_if<std::int32_t>(&in)) out = *i;
-        else if (auto* f = std::get_if<float>(&in)) out = static_cast<std::int32_t>(*f);
+        // Out of range would not convert; refused rather than wrapped.
+        else if (auto* f = std::get_if<float>(&in); f && *f >= -2147483648.0f && *f < 2147483648.0f)
+            out = static_cast<std::int32_t>(*f);
         else return false;
         return true;
     case ArgKind::Float:
@@ -89,7 +93,10 @@ bool coerceArg(ArgKind kind, const OpArg& in, OpArg& out) {
 }
 
 OpArg argFromJson(const Json& j) {
-    if (j.is_number_integer()) return static_cast<std::int32_t>(j.get<std::int64_t>());
+    // Integers beyond int32 stay numbers (as floats) instead of wrapping round.
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX) return j.get<float>();
+    if (j.is_number_integer() && j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX)
+        return static_cast<std::int32_t>(j.get<std::int64_t>());
     if (j.is_number()) return j.get<float>();
     if (j.is_string()) return j.get<std::string>();
     return std::monostate{};

@@ -250,6 +250,33 @@ TEST_F(LifecycleTest, AnInactiveObjectIsNotGone) {
     EXPECT_TRUE(never.empty() && never.gone());
 }
 
+TEST_F(LifecycleTest, FindingSkipsInactiveObjectsUnlessAskedAndWalksTheTreeInOrder) {
+    load(R"([{"name": "A", "tag": "Dino",
+              "children": [{"name": "Hidden", "tag": "Dino", "active": false, "components": [{"type": "TestFields"}]},
+                           {"name": "B", "tag": "Dino"}]},
+             {"name": "Off", "tag": "Dino", "active": false,
+              "children": [{"name": "Under", "tag": "Dino", "components": [{"type": "TestFields"}]}]},
+             {"name": "C", "tag": "Dino", "components": [{"type": "TestFields"}]}])");
+    auto names = [](const std::vector<SceneObject*>& objects) {
+        Lines out;
+        for (const SceneObject* o : objects)
+            out.push_back(o->name);
+        return out;
+    };
+    EXPECT_EQ(world.findWithTag("Dino"), world.findByName("A"));
+    EXPECT_EQ(names(world.findAllWithTag("Dino")), (Lines{"A", "B", "C"}));
+    EXPECT_EQ(world.findWithTag("Nobody"), nullptr);
+    EXPECT_EQ(world.findByName("Hidden"), nullptr);
+    EXPECT_EQ(world.findByName("Under"), nullptr); // its parent is inactive
+    EXPECT_EQ(world.findByName("Under", true), world.findByPath("Off/Under"));
+    auto* cFields = world.findByName("C")->get<TestFields>();
+    EXPECT_EQ(world.findFirst<TestFields>(), cFields);
+    EXPECT_EQ(world.findFirst<TestFields>(true), world.findByPath("A/Hidden")->get<TestFields>());
+    EXPECT_EQ(world.findFirstByTypeName("TestFields"), cFields);
+    EXPECT_EQ(world.findAll<TestFields>().size(), 1u);
+    EXPECT_EQ(world.findAll<TestFields>(true).size(), 3u);
+}
+
 // Frame order: input, onStart, onFrame in creation order, due delayed calls, routines, systems,
 // end-of-frame destruction and scene change, GUI pass.
 bool gSystemLogs = false;

@@ -77,6 +77,7 @@ TEST_F(RegistryTest, AWrongValueIsRefusedNamingObjectAndField) {
         {"Count", "1.5"},
         {"Count", "\"3\""},
         {"Count", "3000000000"},
+        {"Count", "18446744073709551615"},
         {"Speed", "\"fast\""},
         {"Title", "3"},
         {"Offset", "[1, 2]"},
@@ -124,6 +125,10 @@ TEST_F(RegistryTest, OperationsAreCalledByNameWithTheirArgumentKind) {
         {"PingText", 3, false, "wrong kind"},
         {"PingInt", nullptr, false, "wrong kind"},
         {"PingFloat", "x", false, "wrong kind"},
+        {"PingInt", 3000000000, false, "wrong kind"}, // out of range is refused, not wrapped
+        {"PingInt", 1e20, false, "wrong kind"},
+        {"PingInt", 18446744073709551615u, false, "wrong kind"},
+        {"PingFloat", 3000000000, true, "P:PingFloat 3000000000.000000"},
         {"NoSuchOp", nullptr, false, nullptr},
     };
     TestProbe* p = world.createObject("P")->add<TestProbe>();
