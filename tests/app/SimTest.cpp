@@ -108,7 +108,7 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
         {"--script", file("nowhere.json")},
         {"--script", file("missing.json")},
         {"--script", file("noobject.json")},
-        {"--bot"},
+        {"--levels", "3"},
         {"--online"},
     };
     for (const auto& extra : cases) {
