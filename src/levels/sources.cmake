@@ -1,5 +1,12 @@
 # Sources of src/levels.
-list(APPEND GAME_SOURCES)
+
+# The mission screen and the outcome screens.
+list(APPEND GAME_SOURCES
+  levels/MissionObj_Script.cpp
+  levels/Lev_Incscript.cpp
+  levels/LevelEnd.cpp
+  levels/Levelfail_.cpp
+)
 
 # The level behaviours and their shared frame.
 list(APPEND GAME_SOURCES
