@@ -23,6 +23,9 @@ namespace dh {
 
 namespace {
 
+// Faces are flat, so light is the same all over a face: it is worked out per vertex, with the
+// fog, and the fragments only blend in a picture. Mode bits: 1 textured, 2 X-ray (translucent,
+// bright rims), 4 unlit.
 const char* const kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -31,47 +34,26 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-out vec2 vUv;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vColour = aColour;
-    vUv = aUv;
-    gl_Position = uViewProj * w;
-}
-)";
-
-// Mode bits: 1 textured, 2 X-ray (translucent, bright rims), 4 unlit.
-const char* const kMeshFs = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-in vec2 vUv;
 uniform vec4 uColour;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform float uIntensity;
 uniform float uAmbient;
 uniform vec3 uSkyTint;
-uniform vec3 uFogColour;
 uniform vec2 uFog;
 uniform vec3 uEye;
 uniform int uMode;
-uniform sampler2D uTex;
-out vec4 fragColour;
+out vec4 vColour;
+out vec2 vUv;
+out float vFog;
 void main() {
-    vec4 base = vColour * uColour;
-    if ((uMode & 1) != 0) base *= texture(uTex, vUv);
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uEye - vWorld;
-    float dist = length(toEye);
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(uNormalMat * aNormal);
+    vec4 base = aColour * uColour;
     vec3 rgb = base.rgb;
     float alpha = base.a;
+    vec3 toEye = uEye - w.xyz;
+    float dist = length(toEye);
     if ((uMode & 4) == 0) {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 hemi = mix(vec3(0.62, 0.6, 0.58), uSkyTint, n.y * 0.5 + 0.5);
@@ -82,28 +64,47 @@ void main() {
         alpha *= 0.15 + 0.75 * rim * rim;
         rgb += uLightColour * rim * 0.3;
     }
-    if ((uMode & 4) == 0) {
-        float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        rgb = mix(rgb, uFogColour, f * f * (3.0 - 2.0 * f));
-    }
-    fragColour = vec4(rgb, alpha);
+    float f = (uMode & 4) == 0 ? clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
+    vFog = f * f * (3.0 - 2.0 * f);
+    vColour = vec4(rgb, alpha);
+    vUv = aUv;
+    gl_Position = uViewProj * w;
 }
 )";
 
+const char* const kMeshFs = R"(#version 300 es
+precision mediump float;
+in vec4 vColour;
+in vec2 vUv;
+in float vFog;
+uniform vec3 uFogColour;
+uniform highp int uMode; // shared with the vertex stage, so of its precision
+uniform sampler2D uTex;
+out vec4 fragColour;
+void main() {
+    vec4 c = vColour;
+    if ((uMode & 1) != 0) c *= texture(uTex, vUv);
+    fragColour = vec4(mix(c.rgb, uFogColour, vFog), c.a);
+}
+)";
+// The sky is drawn after the solid world, at the far plane, so only pixels nothing covers pay for
+// it. Each corner carries its ray's far and near points; they interpolate linearly on screen.
 const char* const kSkyVs = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
+out vec4 vNear;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFs = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
+in vec4 vFar;
+in vec4 vNear;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uFog;
@@ -111,13 +112,12 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 out vec4 fragColour;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float up = dir.y;
-    vec3 rgb = up > 0.0 ? mix(uHorizon, uSky, pow(up, 0.55)) : mix(uHorizon, uFog, clamp(-up * 12.0, 0.0, 1.0));
+    vec3 rgb = up > 0.0 ? mix(uHorizon, uSky, sqrt(up)) : mix(uHorizon, uFog, clamp(-up * 12.0, 0.0, 1.0));
     float sun = max(dot(dir, -uSunDir), 0.0);
-    rgb += uSunColour * (pow(sun, 900.0) * 0.9 + pow(sun, 12.0) * 0.12);
+    float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    rgb += uSunColour * (smoothstep(0.9985, 0.9995, sun) * 0.9 + s16 * 0.1);
     fragColour = vec4(rgb, 1.0);
 }
 )";
@@ -306,9 +306,8 @@ bool GlRenderer::init(std::string* error) {
            u(meshProgram_, "uIntensity"), u(meshProgram_, "uAmbient"),  u(meshProgram_, "uSkyTint"),
            u(meshProgram_, "uFogColour"), u(meshProgram_, "uFog"),      u(meshProgram_, "uEye"),
            u(meshProgram_, "uMode"),      u(meshProgram_, "uTex")};
-    su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uEye"), u(skyProgram_, "uSky"),
-           u(skyProgram_, "uHorizon"),     u(skyProgram_, "uFog"), u(skyProgram_, "uSunDir"),
-           u(skyProgram_, "uSunColour")};
+    su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uSky"),    u(skyProgram_, "uHorizon"),
+           u(skyProgram_, "uFog"),         u(skyProgram_, "uSunDir"), u(skyProgram_, "uSunColour")};
     fu_ = {u(fxProgram_, "uViewProj"), u(fxProgram_, "uEye"), u(fxProgram_, "uFogColour"),
            u(fxProgram_, "uFog"), u(fxProgram_, "uRound")};
     uu_ = {u(uiProgram_, "uScreen"), u(uiProgram_, "uTex")};
@@ -505,14 +504,12 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProj = camera.projection(aspect) * camera.view();
     const Vec3 eye = camera.object()->position();
+    const bool sky = camera.clear == "sky";
     glDepthMask(GL_TRUE);
     if (camera.clear == "colour") {
         glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clear == "depth") {
-        glClear(GL_DEPTH_BUFFER_BIT);
     } else if (camera.clear != "none") {
-        drawSky(viewProj, eye);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glEnable(GL_DEPTH_TEST);
@@ -521,6 +518,7 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     drawItems(scene_.solid, viewProj, eye, false);
+    if (sky) drawSky(viewProj);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -533,15 +531,15 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::drawSky(const Mat4& viewProj, Vec3 eye) {
+void GlRenderer::drawSky(const Mat4& viewProj) {
     const SkySettings& e = scene_.environment;
     const SunLight& s = scene_.sun;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    // At the far plane, behind everything drawn so far; it writes no depth.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_);
     const Mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, &inv[0][0]);
-    glUniform3f(su_.eye, eye.x, eye.y, eye.z);
     // The light's colour tints the sky too, so a tinted view (X-ray) reads as one picture.
     auto tinted = [&](Colour c, int loc) {
         glUniform3f(loc, c.r * s.colour.r, c.g * s.colour.g, c.b * s.colour.b);
@@ -553,8 +551,11 @@ void GlRenderer::drawSky(const Mat4& viewProj, Vec3 eye) {
     glUniform3f(su_.sunColour, s.colour.r, s.colour.g, s.colour.b);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     ++stats_.drawCalls;
     ++stats_.triangles;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewProj, Vec3 eye,
@@ -576,13 +577,29 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
     glUniform1i(mu_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
     const Material plain;
+    // Solid things nearest first, so hidden pixels fail the depth test before they are shaded;
+    // translucent ones farthest first, so they blend over what lies behind them.
+    visible_.clear();
     for (const DrawItem& item : items) {
-        GpuMesh& g = upload(item.mesh);
-        if (g.indexCount == 0) continue;
-        const Vec3 centre = Vec3(item.model * glm::vec4(g.centre, 1.0f));
+        const GpuMesh* g = &upload(item.mesh);
+        if (item.far && item.farFrom > 0 &&
+            glm::length(Vec3(item.model * glm::vec4(g->centre, 1.0f)) - eye) > item.farFrom)
+            g = &upload(item.far);
+        if (g->indexCount == 0) continue;
+        const Vec3 centre = Vec3(item.model * glm::vec4(g->centre, 1.0f));
         const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
                                       glm::length(Vec3(item.model[2]))});
-        if (!frustum.sees(centre, g.radius * scale)) continue;
+        const float radius = g->radius * scale;
+        if (!frustum.sees(centre, radius)) continue;
+        // The near edge of the bounds for solids: a big chunk of ground under the feet goes first.
+        const float distance = glm::length(centre - eye) - (translucent ? 0.0f : radius);
+        visible_.push_back({translucent ? -distance : distance, &item, g});
+    }
+    std::sort(visible_.begin(), visible_.end(),
+              [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    for (const Visible& v : visible_) {
+        const DrawItem& item = *v.item;
+        const GpuMesh& g = *v.gpu;
         const Material& m = item.material ? *item.material : plain;
         std::shared_ptr<const Texture> picture = m.picture;
         if (!picture && !m.texture.empty()) picture = Texture::fromAsset(m.texture);

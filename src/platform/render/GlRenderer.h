@@ -59,7 +59,7 @@ private:
     GpuMesh& upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned textureFor(const std::shared_ptr<const Texture>& texture);
     void drawCamera(const Camera& camera, int width, int height);
-    void drawSky(const Mat4& viewProj, Vec3 eye);
+    void drawSky(const Mat4& viewProj);
     void drawItems(const std::vector<DrawItem>& items, const Mat4& viewProj, Vec3 eye, bool translucent);
     void drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp);
     void drawCommands(const std::vector<GuiCommand>& commands, int width, int height);
@@ -79,6 +79,12 @@ private:
     std::vector<Vertex2D> batch2D_;
     std::vector<VertexFx> fx_;
     std::vector<GuiCommand> uiCommands_;
+    struct Visible {
+        float distance;
+        const DrawItem* item;
+        const GpuMesh* gpu;
+    };
+    std::vector<Visible> visible_;
     struct WorldQuad {
         Vec3 corners[4]; // top left, top right, bottom right, bottom left
         Colour colour;
@@ -94,7 +100,7 @@ private:
             fog, eye, mode, tex;
     } mu_{};
     struct {
-        int invViewProj, eye, sky, horizon, fog, sunDir, sunColour;
+        int invViewProj, sky, horizon, fog, sunDir, sunColour;
     } su_{};
     struct {
         int viewProj, eye, fogColour, fog, round;

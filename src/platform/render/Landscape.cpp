@@ -24,7 +24,8 @@ DH_REGISTER(Landscape) {
 
 namespace {
 
-constexpr int kChunks = 4; // per side
+constexpr int kChunks = 8; // per side
+constexpr int kCoarse = 4; // ground cells beyond the walkable square are this many times larger
 constexpr float kPi = 3.14159265f;
 
 Colour rgb(float r, float g, float b) {
@@ -113,7 +114,7 @@ public:
             const float r = height * uniform(0.22f, 0.32f);
             const Vec3 at(uniform(-0.2f, 0.2f) * height, height * uniform(0.62f, 0.8f),
                           uniform(-0.2f, 0.2f) * height);
-            Mesh lump = Mesh::rock(r, 1, 0.15f, static_cast<std::uint32_t>(uniform(0, 1e6f)),
+            Mesh lump = Mesh::rock(r, 0, 0.18f, static_cast<std::uint32_t>(uniform(0, 1e6f)),
                                    mix(p_.leavesA, p_.leavesB, uniform(0, 1)));
             m.append(lump, Mesh::trs(at, Vec3(0, uniform(0, 360), 0), Vec3(1, 0.85f, 1)));
         }
@@ -175,8 +176,7 @@ public:
         const int lumps = 2 + static_cast<int>(uniform(0, 1.99f));
         for (int i = 0; i < lumps; ++i) {
             const float r = uniform(0.45f, 0.8f);
-            m.append(Mesh::rock(r, desert ? 0 : 1, 0.2f, static_cast<std::uint32_t>(uniform(0, 1e6f)),
-                                vary(c, 0.08f)),
+            m.append(Mesh::rock(r, 0, 0.2f, static_cast<std::uint32_t>(uniform(0, 1e6f)), vary(c, 0.08f)),
                      Mesh::trs({uniform(-0.6f, 0.6f), r * 0.5f, uniform(-0.6f, 0.6f)}, Vec3(0),
                                Vec3(1, 0.75f, 1)));
         }
@@ -283,12 +283,12 @@ void Landscape::palette(SkySettings& out) const {
     out.fogEnd = kind == "snow" ? 520 : 640;
 }
 
-const std::vector<std::shared_ptr<const Mesh>>& Landscape::meshes() const {
+const std::vector<Landscape::Chunk>& Landscape::chunks() const {
     if (!built_) {
         build();
         built_ = true;
     }
-    return meshes_;
+    return chunks_;
 }
 
 void Landscape::build() const {
@@ -305,11 +305,11 @@ void Landscape::build() const {
     auto heightOf = [&](float x, float z) { return t.height(x, z) + rise(x, z, walkHalf, s); };
     const bool snowy = kind == "snow", desert = kind == "desert";
 
-    std::vector<Mesh> chunks(kChunks * kChunks);
-    auto chunkOf = [&](float x, float z) -> Mesh& {
+    std::vector<Mesh> nearChunks(kChunks * kChunks), farChunks(kChunks * kChunks);
+    auto chunkIndex = [&](float x, float z) {
         const int i = std::clamp(static_cast<int>((x + half) / chunkSize), 0, kChunks - 1);
         const int j = std::clamp(static_cast<int>((z + half) / chunkSize), 0, kChunks - 1);
-        return chunks[static_cast<std::size_t>(j * kChunks + i)];
+        return static_cast<std::size_t>(j * kChunks + i);
     };
 
     // Ground, coloured per face by broad patches, fine speckle and slope.
@@ -324,16 +324,39 @@ void Landscape::build() const {
         if (steep > 0.08f) col = mix(col, p.slope, (steep - 0.08f) * 4.0f);
         return col;
     };
+    // Ground of one chunk with `cells` cells a side, centred on (cx, cz).
+    auto groundOf = [&](float cx, float cz, int cells) {
+        Mesh g = Mesh::grid(
+            {chunkSize, chunkSize}, cells, cells, [&](float x, float z) { return heightOf(x + cx, z + cz); },
+            [&](Vec3 c, Vec3 n) { return groundColour(c + Vec3(cx, 0, cz), n); });
+        // A skirt hangs from each edge, so where fine and coarse chunks meet no gap shows.
+        const float h = chunkSize * 0.5f;
+        const Vec3 corners[4] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
+        for (int e = 0; e < 4; ++e) {
+            const Vec3 a = corners[e], b = corners[(e + 1) % 4];
+            for (int k = 0; k < cells; ++k) {
+                const Vec3 p = glm::mix(a, b, static_cast<float>(k) / static_cast<float>(cells));
+                const Vec3 q = glm::mix(a, b, static_cast<float>(k + 1) / static_cast<float>(cells));
+                const Vec3 top0(p.x, heightOf(p.x + cx, p.z + cz), p.z),
+                    top1(q.x, heightOf(q.x + cx, q.z + cz), q.z);
+                const Colour col = groundColour(Vec3(p.x + cx, top0.y, p.z + cz), Vec3(0, 1, 0));
+                g.addQuad(top0, top1, top1 - Vec3(0, 3, 0), top0 - Vec3(0, 3, 0), col);
+            }
+        }
+        g.transform(Mesh::trs({cx, 0, cz}));
+        return g;
+    };
+    const int coarseCells = std::max(1, cellsPerChunk / kCoarse);
     for (int j = 0; j < kChunks; ++j)
         for (int i = 0; i < kChunks; ++i) {
             const float cx = -half + (static_cast<float>(i) + 0.5f) * chunkSize;
             const float cz = -half + (static_cast<float>(j) + 0.5f) * chunkSize;
-            Mesh g = Mesh::grid(
-                {chunkSize, chunkSize}, cellsPerChunk, cellsPerChunk,
-                [&](float x, float z) { return heightOf(x + cx, z + cz); },
-                [&](Vec3 c, Vec3 n) { return groundColour(c + Vec3(cx, 0, cz), n); });
-            g.transform(Mesh::trs({cx, 0, cz}));
-            chunks[static_cast<std::size_t>(j * kChunks + i)].append(g);
+            // Fine cells where things walk (the collider's own), coarse ones towards the skyline.
+            const bool walked =
+                std::abs(cx) - chunkSize * 0.5f < walkHalf && std::abs(cz) - chunkSize * 0.5f < walkHalf;
+            const std::size_t k = static_cast<std::size_t>(j * kChunks + i);
+            farChunks[k] = groundOf(cx, cz, coarseCells);
+            nearChunks[k] = walked ? groundOf(cx, cz, cellsPerChunk) : farChunks[k];
         }
 
     auto keptClear = [&](float x, float z) {
@@ -342,8 +365,11 @@ void Landscape::build() const {
         return false;
     };
     // Places a mesh on the ground at (x, z), sunk a little so it never floats on a slope.
-    auto place = [&](const Mesh& m, float x, float z, float turn, float scale) {
-        chunkOf(x, z).append(m, Mesh::trs({x, heightOf(x, z) - 0.05f, z}, Vec3(0, turn, 0), Vec3(scale)));
+    // Small things are only drawn near by; big ones from afar too.
+    auto place = [&](const Mesh& m, float x, float z, float turn, float scale, bool small = false) {
+        const Mat4 at = Mesh::trs({x, heightOf(x, z) - 0.05f, z}, Vec3(0, turn, 0), Vec3(scale));
+        nearChunks[chunkIndex(x, z)].append(m, at);
+        if (!small) farChunks[chunkIndex(x, z)].append(m, at);
     };
     // A point in the ring between `inner` and `outer`, evenly spread over its area.
     auto ringPoint = [&](float inner, float outer, float& x, float& z) {
@@ -375,9 +401,9 @@ void Landscape::build() const {
         ringPoint(6.0f, reach, x, z);
         if (keptClear(x, z)) continue;
         if (b.uniform(0, 1) < 0.55f)
-            place(b.shrub(desert), x, z, b.uniform(0, 360), b.uniform(0.8f, 1.3f));
+            place(b.shrub(desert), x, z, b.uniform(0, 360), b.uniform(0.8f, 1.3f), true);
         else
-            place(b.rock(b.uniform(0.4f, 1.6f), snowy), x, z, 0, 1);
+            place(b.rock(b.uniform(0.4f, 1.6f), snowy), x, z, 0, 1, true);
     }
     // A few large boulders outside the play area.
     for (int k = 0; k < count(24); ++k) {
@@ -395,12 +421,12 @@ void Landscape::build() const {
             mound.transform(
                 Mesh::trs({0, 0, 0}, Vec3(0, b.uniform(0, 360), 0),
                           Vec3(b.uniform(1.0f, 2.5f), b.uniform(0.25f, 0.5f), b.uniform(1.0f, 2.0f))));
-            place(mound, x, z, 0, 1);
+            place(mound, x, z, 0, 1, true);
         } else if (desert) {
-            if (k % 4 == 0) place(b.rock(b.uniform(0.12f, 0.3f), false), x, z, 0, 1);
+            if (k % 4 == 0) place(b.rock(b.uniform(0.12f, 0.3f), false), x, z, 0, 1, true);
         } else {
             place(b.tuft(b.vary(mix(p.leavesB, p.groundC, b.uniform(0, 0.6f)), 0.1f)), x, z,
-                  b.uniform(0, 360), b.uniform(0.8f, 1.4f));
+                  b.uniform(0, 360), b.uniform(0.8f, 1.4f), true);
         }
     }
 
@@ -416,9 +442,15 @@ void Landscape::build() const {
         skyline.append(b.hill(w, h), Mesh::trs({r * std::cos(a), -4.0f, r * std::sin(a)}));
     }
 
-    for (Mesh& c : chunks)
-        if (!c.empty()) meshes_.push_back(std::make_shared<const Mesh>(std::move(c)));
-    meshes_.push_back(std::make_shared<const Mesh>(std::move(skyline)));
+    // Chunks whose middle lies nearer than this to the eye are drawn whole.
+    const float farFrom = chunkSize * 1.3f;
+    for (std::size_t k = 0; k < nearChunks.size(); ++k) {
+        auto nearMesh = std::make_shared<const Mesh>(std::move(nearChunks[k]));
+        auto farMesh = std::make_shared<const Mesh>(std::move(farChunks[k]));
+        chunks_.push_back({std::move(nearMesh), std::move(farMesh), farFrom});
+    }
+    auto hills = std::make_shared<const Mesh>(std::move(skyline));
+    chunks_.push_back({hills, hills, 0});
 }
 
 } // namespace dh

@@ -31,8 +31,15 @@ public:
 
     // Height of the ground under local (x, z), as the collider has it.
     float heightAt(float x, float z) const;
-    // The meshes to draw in the object's space, built on first call; chunks for culling.
-    const std::vector<std::shared_ptr<const Mesh>>& meshes() const;
+    // A square of the place in the object's space: all of it for a near view, and a lighter mesh
+    // (coarser ground, no small plants and stones) to draw beyond `farFrom` metres.
+    struct Chunk {
+        std::shared_ptr<const Mesh> near;
+        std::shared_ptr<const Mesh> far;
+        float farFrom = 0;
+    };
+    // The chunks to draw, built on first call.
+    const std::vector<Chunk>& chunks() const;
     // The sky and fog of this kind of place, for scenes that set no Environment.
     void palette(SkySettings& out) const;
 
@@ -42,7 +49,7 @@ public:
 private:
     const Terrain& ground(float* cellSize) const;
     void build() const;
-    mutable std::vector<std::shared_ptr<const Mesh>> meshes_;
+    mutable std::vector<Chunk> chunks_;
     mutable bool built_ = false;
 };
 

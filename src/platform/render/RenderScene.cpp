@@ -41,11 +41,11 @@ void RenderScene::gather(World& world) {
                 if (!r->visible) continue;
                 if (auto mesh = r->mesh(); mesh && !mesh->empty())
                     (r->material.xray ? xray : solid)
-                        .push_back({std::move(mesh), o.localToWorld(), &r->material});
+                        .push_back({std::move(mesh), o.localToWorld(), &r->material, nullptr, 0});
             } else if (auto* l = dynamic_cast<Landscape*>(raw)) {
                 const Mat4 m = o.localToWorld();
-                for (const auto& mesh : l->meshes())
-                    solid.push_back({mesh, m, nullptr});
+                for (const auto& chunk : l->chunks())
+                    solid.push_back({chunk.near, m, nullptr, chunk.far, chunk.farFrom});
                 if (!place) place = l;
             } else if (auto* line = dynamic_cast<LineRenderer*>(raw)) {
                 if (line->points.size() >= 2) lines.push_back(line);

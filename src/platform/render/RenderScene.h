@@ -14,11 +14,14 @@ class ParticleEmitter;
 class World;
 struct Material;
 
-// One mesh to draw with its world matrix and material.
+// One mesh to draw with its world matrix and material; optionally a lighter mesh for when its
+// middle is more than `farFrom` from the eye.
 struct DrawItem {
     std::shared_ptr<const Mesh> mesh;
     Mat4 model{1.0f};
     const Material* material = nullptr;
+    std::shared_ptr<const Mesh> far;
+    float farFrom = 0;
 };
 
 // The sun as the shaders use it.

@@ -114,7 +114,14 @@ TEST(Landscape, RefusesUnknownKindsAndBuildsEachKindItsOwnWay) {
         {"name": "G2", "components": [{"type": "Landscape", "kind": "grass", "seed": 4}]},
         {"name": "G3", "components": [{"type": "Landscape", "kind": "grass", "seed": 5}]},
         {"name": "D", "components": [{"type": "Landscape", "kind": "desert", "seed": 4}]}])");
-    auto meshes = [&](const char* name) { return world.findByName(name)->get<Landscape>()->meshes(); };
+    auto meshes = [&](const char* name) {
+        std::vector<std::shared_ptr<const Mesh>> all;
+        for (const auto& c : world.findByName(name)->get<Landscape>()->chunks()) {
+            all.push_back(c.near);
+            all.push_back(c.far);
+        }
+        return all;
+    };
     auto same = [](const std::vector<std::shared_ptr<const Mesh>>& a,
                    const std::vector<std::shared_ptr<const Mesh>>& b) {
         if (a.size() != b.size()) return false;
@@ -140,8 +147,8 @@ TEST(Landscape, FollowsTheGroundColliderAndKeepsClearingsFree) {
         for (float z : {-8.0f, 3.3f, 44.0f})
             EXPECT_NEAR(l.heightAt(x, z), g.heightAt(x, z), 1e-4f);
     // Nothing stands in the clearing: near its middle every vertex is the ground's.
-    for (const auto& m : l.meshes())
-        for (const Vec3& p : m->positions) {
+    for (const auto& chunk : l.chunks())
+        for (const Vec3& p : chunk.near->positions) {
             if (glm::length(Vec2(p.x - 30, p.z - 30)) < 6.0f) {
                 ASSERT_NEAR(p.y, g.terrain.height(p.x, p.z), 1e-3f) << p.x << "," << p.z;
             }

@@ -1,0 +1,2 @@
+dinohunt_bench(render_bench RenderBench.cpp ../tests/platform/render/XvfbDisplay.cpp)
+target_include_directories(render_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/render)
