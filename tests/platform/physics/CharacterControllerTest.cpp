@@ -96,6 +96,21 @@ TEST_F(CharacterControllerTest, WallsStopAndSlideWithoutTunnelling) {
     EXPECT_GT(feet().z, -3 + 0.5f);
 }
 
+TEST_F(CharacterControllerTest, DinosaurBodiesBlockLikeWalls) {
+    ground();
+    SceneObject* dino = world.createObject("Dino");
+    dino->setPosition({0, 0, 4});
+    auto* rb = dino->add<RigidBody>();
+    rb->useGravity = false;
+    rb->freezeAll();
+    box("Belly", Vec3(0.0f), {3, 2, 2}, 0, dino)->localPosition = {0, 1, 0};
+    settle();
+    run(90, {0, 0, 4});
+    EXPECT_LE(feet().z, 4 - 1 - 0.5f + 1e-3f);
+    EXPECT_GT(feet().z, 4 - 1 - 0.5f - 0.05f);
+    EXPECT_EQ(dino->position(), Vec3(0, 0, 4));
+}
+
 TEST_F(CharacterControllerTest, JumpsUnderGravityAndLandsGrounded) {
     ground();
     settle();
