@@ -122,8 +122,8 @@ void main() {
 }
 )";
 
-// Lines, particles and world-space widgets: quads fogged like the world; uRound 0 softens a
-// line's edges, 1 makes a round particle, 2 draws the quad plain.
+// Lines, particles, ground shadows and world-space widgets: quads fogged like the world; uRound 0
+// softens a line's edges, 1 makes a round particle, 2 draws the quad plain, 3 a soft round shadow.
 const char* const kFxVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -152,7 +152,11 @@ uniform int uRound;
 out vec4 fragColour;
 void main() {
     vec4 c = vColour;
-    if (uRound == 1) {
+    if (uRound == 3) {
+        float r = length(vUv * 2.0 - 1.0);
+        if (r > 1.0) discard;
+        c.a *= 1.0 - smoothstep(0.25, 1.0, r);
+    } else if (uRound == 1) {
         float r = length(vUv * 2.0 - 1.0);
         if (r > 1.0) discard;
         c.a *= 1.0 - smoothstep(0.7, 1.0, r);
@@ -622,7 +626,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
 }
 
 void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp) {
-    if (scene_.lines.empty() && scene_.particles.empty()) return;
+    if (scene_.lines.empty() && scene_.particles.empty() && scene_.shadows.empty()) return;
     const SkySettings& e = scene_.environment;
     glUseProgram(fxProgram_);
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
@@ -645,6 +649,22 @@ void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3
         stats_.triangles += static_cast<long>(fx_.size() / 3);
         fx_.clear();
     };
+    for (const auto& s : scene_.shadows) {
+        const Colour c{0, 0, 0, s.strength};
+        const Vec3 a = s.centre - s.across - s.along, b = s.centre + s.across - s.along;
+        const Vec3 d = s.centre - s.across + s.along, e = s.centre + s.across + s.along;
+        push(a, 0, 0, c);
+        push(b, 1, 0, c);
+        push(e, 1, 1, c);
+        push(a, 0, 0, c);
+        push(e, 1, 1, c);
+        push(d, 0, 1, c);
+    }
+    // Pulled towards the eye a little, so a patch on a slope is not lost in the ground.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -4.0f);
+    draw(3);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     for (const LineRenderer* line : scene_.lines) {
         const Mat4 m = line->worldSpace ? Mat4(1.0f) : line->object()->localToWorld();
         for (std::size_t i = 0; i + 1 < line->points.size(); ++i) {

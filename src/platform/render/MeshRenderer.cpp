@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/Registry.h"
+#include "platform/render/GunModel.h"
 
 namespace dh {
 
@@ -19,7 +20,7 @@ DH_REGISTER(MeshRenderer) {
 
 namespace {
 
-const char* const kShapes[] = {"box", "cylinder", "cone", "sphere", "capsule", "rock", "plane"};
+const char* const kShapes[] = {"box", "cylinder", "cone", "sphere", "capsule", "rock", "plane", "flash"};
 
 std::string shapeKey(const std::string& shape, Vec3 size, int segments, int detail, int seed) {
     std::ostringstream key;
@@ -57,6 +58,9 @@ std::shared_ptr<const Mesh> MeshRenderer::buildShape(const std::string& shape, V
         m = Mesh::capsule(radius, std::max(size.y, 2.0f * radius), segments);
         if (radius > 0)
             m.transform(Mesh::trs(Vec3(0.0f), Vec3(0.0f), Vec3(half.x / radius, 1.0f, half.z / radius)));
+    } else if (shape == "flash") {
+        m = GunModel::flashMesh(1.0f, Colour{});
+        m.transform(Mesh::trs(Vec3(0.0f), Vec3(0.0f), Vec3(size.x / 0.44f, size.y / 0.44f, size.z)));
     } else if (shape == "plane") {
         m = Mesh::plane(Vec2(size.x, size.z));
     } else {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/World.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GunModel.h"
 #include "platform/render/Landscape.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -29,6 +31,8 @@ void RenderScene::gather(World& world) {
     xray.clear();
     lines.clear();
     particles.clear();
+    shadows.clear();
+    std::vector<const BlobShadow*> blobs;
     const Environment* env = nullptr;
     const Landscape* place = nullptr;
     const Light* light = nullptr;
@@ -42,6 +46,10 @@ void RenderScene::gather(World& world) {
                 if (auto mesh = r->mesh(); mesh && !mesh->empty())
                     (r->material.xray ? xray : solid)
                         .push_back({std::move(mesh), o.localToWorld(), &r->material, nullptr, 0});
+            } else if (auto* g = dynamic_cast<GunModel*>(raw)) {
+                if (g->visible)
+                    (g->material.xray ? xray : solid)
+                        .push_back({g->mesh(), o.localToWorld(), &g->material, nullptr, 0});
             } else if (auto* l = dynamic_cast<Landscape*>(raw)) {
                 const Mat4 m = o.localToWorld();
                 for (const auto& chunk : l->chunks())
@@ -51,6 +59,8 @@ void RenderScene::gather(World& world) {
                 if (line->points.size() >= 2) lines.push_back(line);
             } else if (auto* p = dynamic_cast<ParticleEmitter*>(raw)) {
                 if (!p->particles().empty()) particles.push_back(p);
+            } else if (auto* b = dynamic_cast<BlobShadow*>(raw)) {
+                blobs.push_back(b);
             } else if (auto* e = dynamic_cast<Environment*>(raw)) {
                 if (!env) env = e;
             } else if (auto* s = dynamic_cast<Light*>(raw)) {
@@ -58,6 +68,23 @@ void RenderScene::gather(World& world) {
             }
         }
     });
+    for (const BlobShadow* b : blobs) {
+        const SceneObject& o = *b->object();
+        Vec3 centre = o.position();
+        if (place) {
+            // The landscape's height where the object stands, in the world.
+            const SceneObject& ground = *place->object();
+            const Vec3 local = glm::inverse(ground.localToWorld()) * glm::vec4(centre, 1.0f);
+            centre.y = ground.transformPoint(Vec3(local.x, place->heightAt(local.x, local.z), local.z)).y;
+        }
+        Vec3 along = o.forward();
+        along.y = 0;
+        along = glm::length(along) > 1e-4f ? glm::normalize(along) : Vec3(0, 0, 1);
+        const Vec3 across(along.z, 0, -along.x);
+        const Vec3 scale = o.localScale;
+        shadows.push_back({centre + Vec3(0, 0.04f, 0), across * b->size.x * 0.5f * scale.x,
+                           along * b->size.y * 0.5f * scale.z, std::clamp(b->strength, 0.0f, 1.0f)});
+    }
     environment = SkySettings();
     if (env) {
         environment = env->settings();

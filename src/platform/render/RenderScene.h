@@ -7,6 +7,7 @@
 
 namespace dh {
 
+class BlobShadow;
 class Camera;
 class LineRenderer;
 class Mesh;
@@ -41,6 +42,13 @@ public:
     std::vector<DrawItem> xray;
     std::vector<const LineRenderer*> lines;
     std::vector<const ParticleEmitter*> particles;
+    // Ground patches: centre on the ground, and the half extents along the two ground axes.
+    struct Shadow {
+        Vec3 centre;
+        Vec3 across, along;
+        float strength;
+    };
+    std::vector<Shadow> shadows;
     SkySettings environment;
     SunLight sun;
 

@@ -1,10 +1,12 @@
 # The renderer: meshes, materials and the components that draw, free of GL; the GLES backend.
 list(APPEND PLATFORM_SOURCES
+  platform/render/BlobShadow.cpp
   platform/render/Camera.cpp
   platform/render/Environment.cpp
   platform/render/GlFramebuffer.cpp
   platform/render/GlRenderer.cpp
   platform/render/Gui.cpp
+  platform/render/GunModel.cpp
   platform/render/Landscape.cpp
   platform/render/Light.cpp
   platform/render/LineRenderer.cpp

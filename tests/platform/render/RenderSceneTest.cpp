@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/World.h"
 #include "platform/physics/GroundCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GunModel.h"
 #include "platform/render/Landscape.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -187,6 +189,58 @@ TEST(ParticleEmitter, BurstsOnActivationFallAndFade) {
         world.step(1.0f / 60);
     EXPECT_TRUE(blood.particles().empty());
     EXPECT_NEAR(snow.particles().size(), 500u, 30u) << "the steady stream holds its number";
+}
+
+TEST(GunModel, EachKindIsItsOwnGunWithItsFlashAtTheMuzzle) {
+    World world;
+    std::string error;
+    EXPECT_FALSE(world.loadSceneText(
+        "bad.json",
+        R"({"objects": [{"name": "G", "components": [{"type": "GunModel", "kind": "Bazooka"}]}]})", &error));
+    EXPECT_NE(error.find("unknown kind 'Bazooka'"), std::string::npos) << error;
+
+    std::string objects = R"([{"name": "Flash"})";
+    const char* kinds[] = {"Generic", "Shotgun", "Sniper", "Thumper", "MiniGun", "Slugger"};
+    for (const char* k : kinds)
+        objects += std::string(R"(, {"name": ")") + k +
+                   R"(", "components": [{"type": "GunModel", "kind": ")" + k + R"("}]})";
+    objects += R"(, {"name": "Held", "position": [1, 2, 3], "euler": [0, 90, 0],
+                     "components": [{"type": "GunModel", "kind": "Sniper", "flash": "Flash"}]}])";
+    load(world, objects);
+    std::vector<std::size_t> sizes;
+    for (const char* k : kinds) {
+        const GunModel& g = *world.findByName(k)->get<GunModel>();
+        ASSERT_TRUE(g.mesh() && !g.mesh()->empty()) << k;
+        EXPECT_GT(g.muzzle().z, g.mesh()->boundsMax().z - 0.05f)
+            << k << ": the muzzle is at the barrel's end";
+        EXPECT_LT(g.mesh()->boundsMin().y, -0.05f) << k << ": a grip hangs below the hand";
+        sizes.push_back(g.mesh()->triangleCount());
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(std::unique(sizes.begin(), sizes.end()), sizes.end()) << "six different guns";
+    const GunModel& held = *world.findByName("Held")->get<GunModel>();
+    const Vec3 muzzle = held.object()->transformPoint(held.muzzle());
+    EXPECT_LT(glm::length(world.findByName("Flash")->position() - muzzle), 1e-4f);
+    EXPECT_GT(muzzle.x, 1.5f) << "turned 90 degrees, the barrel points along +x";
+}
+
+TEST(BlobShadow, LiesOnTheLandscapesGroundUnderItsObjectAndTurnsWithIt) {
+    World world;
+    load(world, R"([
+        {"name": "L", "position": [0, 10, 0], "components": [
+            {"type": "GroundCollider", "terrain": {"amplitude": 3, "wavelength": 40, "seed": 1}},
+            {"type": "Landscape"}]},
+        {"name": "Rex", "position": [12, 30, -7], "euler": [0, 90, 0],
+         "components": [{"type": "BlobShadow", "size": [2, 6], "strength": 0.5}]}])");
+    RenderScene scene;
+    scene.gather(world);
+    ASSERT_EQ(scene.shadows.size(), 1u);
+    const auto& s = scene.shadows[0];
+    const Landscape& l = *world.findByName("L")->get<Landscape>();
+    EXPECT_NEAR(s.centre.y, 10 + l.heightAt(12, -7), 0.06f);
+    EXPECT_NEAR(s.centre.x, 12, 1e-4f);
+    EXPECT_NEAR(s.along.x, 3, 1e-4f) << "its length follows the heading (+x at 90 degrees)";
+    EXPECT_NEAR(glm::length(s.across), 1, 1e-4f);
 }
 
 } // namespace
