@@ -335,5 +335,72 @@ TEST_F(GlRenderTest, ShotWritesThePictureOfTheLastFrameAndRefusesBadArguments) {
     std::filesystem::remove_all(dir);
 }
 
+Picture decodePng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    auto t = Texture::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return t ? Picture{t->width(), t->height(), t->rgba()} : Picture{};
+}
+
+// Shots of the real gameplay scene: the mission screen of a grass, a desert and a snow level, and
+// the snow level's hunt with and without the X-ray view.
+TEST_F(GlRenderTest, TheGamePlayScenesLevelsLookLikeTheirPlacesAndXrayTintsThem) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("dh_gameplay_shot_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string prefs = (dir / "p.db").string();
+    auto shot = [&](int level, const std::string& name, const std::string& script) {
+        std::vector<std::string> args = {"--scene", "GamePlay", "--set",    "Lev=" + std::to_string(level),
+                                         "--set",   "SelGun=1", "--frames", "60",
+                                         "--size",  "320x180",  "--out",    (dir / name).string(),
+                                         "--prefs", prefs};
+        if (!script.empty()) {
+            std::ofstream((dir / (name + ".json")).string()) << script;
+            args.push_back("--script");
+            args.push_back((dir / (name + ".json")).string());
+        }
+        const ShotRun r = runShot(args, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return decodePng((dir / name).string());
+    };
+    struct Place {
+        int level;
+        std::function<bool(Vec3)> ground;
+        const char* looks;
+    };
+    const Place places[] = {
+        {0, [](Vec3 c) { return c.g > c.r * 1.15f && c.g > c.b * 1.4f; }, "green"},
+        {2, [](Vec3 c) { return c.r > c.g && c.g > c.b * 1.15f && c.r > 0.5f; }, "sandy"},
+        {3, [](Vec3 c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; }, "white"},
+    };
+    std::vector<Picture> missions;
+    for (const Place& p : places) {
+        Picture m = shot(p.level, "mission" + std::to_string(p.level) + ".png", "");
+        ASSERT_EQ(m.width, 320);
+        EXPECT_GT(m.distinctColours(), 60) << "level " << p.level + 1 << " is not blank";
+        // The bottom left corner is ground beside the mission panel.
+        Vec3 sum(0.0f);
+        int n = 0;
+        for (int y = 160; y < 180; ++y)
+            for (int x = 0; x < 40; ++x, ++n)
+                sum += m.at(x, y);
+        const Vec3 ground = sum / static_cast<float>(n);
+        EXPECT_TRUE(p.ground(ground)) << "level " << p.level + 1 << " should look " << p.looks << ": "
+                                      << ground.r << " " << ground.g << " " << ground.b;
+        missions.push_back(std::move(m));
+    }
+    for (std::size_t i = 0; i < missions.size(); ++i)
+        for (std::size_t j = i + 1; j < missions.size(); ++j)
+            EXPECT_GT(difference(missions[i], missions[j]), 0.08f)
+                << "levels " << places[i].level + 1 << " and " << places[j].level + 1;
+
+    const std::string hunt = R"([{"frame": 5, "call": "Hunt", "behaviour": "MissionObj_Script"}])";
+    const std::string xray = R"([{"frame": 5, "call": "Hunt", "behaviour": "MissionObj_Script"},
+                                 {"frame": 40, "call": "Xary_", "behaviour": "Script_Main"}])";
+    const Picture plain = shot(3, "hunt.png", hunt), tinted = shot(3, "xray.png", xray);
+    EXPECT_GT(difference(plain, tinted), 0.05f) << "the X-ray view changes the picture";
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace dh
