@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <glm/gtc/packing.hpp>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -392,41 +394,64 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
         glGenBuffers(1, &g.ibo);
     }
     g.source = mesh;
-    struct V {
-        float p[3], n[3];
-        unsigned char c[4];
-        float uv[2];
+    // 20 bytes a vertex (24 with texture coordinates): normals and colours fit in bytes.
+    const bool textured = !mesh->uvs.empty();
+    const std::size_t stride = textured ? 24 : 20;
+    const std::size_t count = mesh->positions.size();
+    std::vector<unsigned char> vertices(count * stride);
+    auto snorm = [](float v) {
+        return static_cast<signed char>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f));
     };
-    std::vector<V> vertices(mesh->positions.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        V& v = vertices[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned char* v = vertices.data() + i * stride;
         const Vec3 p = mesh->positions[i];
         const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
         const Colour c = i < mesh->colours.size() ? mesh->colours[i] : Colour{};
-        const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
-        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, {uv.x, uv.y}};
+        std::memcpy(v, &p, 12);
+        const signed char packed[4] = {snorm(n.x), snorm(n.y), snorm(n.z), 0};
+        std::memcpy(v + 12, packed, 4);
+        const unsigned char colour[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        std::memcpy(v + 16, colour, 4);
+        if (textured) {
+            const std::uint16_t uv[2] = {glm::packHalf1x16(i < mesh->uvs.size() ? mesh->uvs[i].x : 0.0f),
+                                         glm::packHalf1x16(i < mesh->uvs.size() ? mesh->uvs[i].y : 0.0f)};
+            std::memcpy(v + 20, uv, 4);
+        }
     }
+    // Short indices when they reach, as they do for all but the largest meshes.
+    const bool shortIndices = count <= 65535;
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh->indices.size());
     for (std::uint32_t i : mesh->indices)
-        if (i < vertices.size()) indices.push_back(i);
-    g.indexCount = static_cast<int>(indices.size() / 3 * 3);
+        if (i < count) indices.push_back(i);
+    indices.resize(indices.size() / 3 * 3);
+    g.indexCount = static_cast<int>(indices.size());
+    g.indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
-                 GL_STATIC_DRAW);
+    if (shortIndices) {
+        const std::vector<std::uint16_t> small(indices.begin(), indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * 2), small.data(),
+                     GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                     GL_STATIC_DRAW);
+    }
+    const auto s = static_cast<GLsizei>(stride);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, p)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, n)));
+    glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, s, reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
-                          reinterpret_cast<void*>(offsetof(V, c)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, reinterpret_cast<void*>(16));
+    if (textured) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_HALF_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(20));
+    } else {
+        glDisableVertexAttribArray(3);
+    }
     glBindVertexArray(0);
     const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
     g.centre = (lo + hi) * 0.5f;
@@ -617,7 +642,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
         // Our world is left-handed, so front faces wind clockwise on screen; a mirroring scale flips that.
         glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
         ++stats_.drawCalls;
         stats_.triangles += g.indexCount / 3;
     }

@@ -36,6 +36,7 @@ private:
         std::weak_ptr<const Mesh> source;
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        unsigned indexType = 0;
         Vec3 centre{0.0f};
         float radius = 0;
         long lastUsed = 0;

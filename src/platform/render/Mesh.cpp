@@ -128,9 +128,19 @@ void Mesh::append(const Mesh& other) {
 }
 
 void Mesh::append(const Mesh& other, const Mat4& m) {
-    Mesh copy = other;
-    copy.transform(m);
-    append(copy);
+    // Transformed straight into place: landscapes append thousands of small meshes.
+    const std::size_t first = positions.size(), firstIndex = indices.size();
+    append(other);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+    for (std::size_t i = first; i < positions.size(); ++i) {
+        positions[i] = Vec3(m * glm::vec4(positions[i], 1.0f));
+        const Vec3 t = normalMatrix * normals[i];
+        const float len = glm::length(t);
+        normals[i] = len > 1e-12f ? t / len : Vec3(0, 1, 0);
+    }
+    if (glm::determinant(glm::mat3(m)) < 0)
+        for (std::size_t i = firstIndex; i + 2 < indices.size(); i += 3)
+            std::swap(indices[i + 1], indices[i + 2]);
 }
 
 Mesh& Mesh::transform(const Mat4& m) {
