@@ -4,8 +4,10 @@
 #include <array>
 #include <string_view>
 
+#include "core/BuildSettings.h"
 #include "core/GunCatalogue.h"
 #include "core/PrefsKeys.h"
+#include "core/SceneHelpers.h"
 #include "core/SceneNames.h"
 #include "gameplay/ByName.h"
 #include "platform/PrefsStore.h"
@@ -44,13 +46,6 @@ constexpr float kXrayDrain = 0.0012f;
 constexpr float kXrayRefill = 0.001f;
 constexpr int kLastLevel = 19;
 constexpr std::int32_t kVideoCoins = 1000;
-// The store page listing the maker's other games.
-constexpr const char* kMoreGamesUrl = "https://play.google.com/store/apps/developer?id=Dinohunt+Games";
-
-void setActive(const Ref<SceneObject>& o, bool active) {
-    if (o) o->setActive(active);
-}
-
 std::int32_t readInt(const World& w, std::string_view key) {
     return w.prefs() ? w.prefs()->getInt(key) : 0;
 }
@@ -174,7 +169,7 @@ void Script_Main::WatchAVideo_ToCoins() {
 }
 
 void Script_Main::More_Games() {
-    if (auto* opener = world().system<UrlOpener>()) opener->open(kMoreGamesUrl);
+    if (auto* opener = world().system<UrlOpener>()) opener->open(std::string(settings::MoreGamesUrl));
 }
 
 // The store is read afresh for every gun, as the shop may have written it since.
@@ -228,12 +223,7 @@ void Script_Main::GunReload(std::int32_t Current_gun) {
         kit->reload();
 }
 
-// "sound" is inverted: 0 means on.
-void Script_Main::click() {
-    if (readInt(world(), keys::sound) != 0) return;
-    SceneObject* btn = world().findWithTag(tags::Btn);
-    if (auto* source = btn ? btn->get<AudioSource>() : nullptr) source->play();
-}
+void Script_Main::click() { dh::click(world()); }
 
 DH_REGISTER(Script_Main) {
     t.field("Player_ref", &Script_Main::Player_ref)
