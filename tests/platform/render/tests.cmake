@@ -1,7 +1,9 @@
 dinohunt_test(dh_render_tests
   platform/render/ControlsTest.cpp
-  platform/render/GlRenderTest.cpp
   platform/render/MeshTest.cpp
   platform/render/RenderSceneTest.cpp
+)
+dinohunt_gl_test(dh_gl_tests
+  platform/render/GlRenderTest.cpp
   platform/render/XvfbDisplay.cpp
 )
