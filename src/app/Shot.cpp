@@ -1,9 +1,11 @@
 #include "app/Shot.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/Sim.h"
 #include "app/SimOptions.h"
 #include "app/SimScript.h"
@@ -46,7 +48,7 @@ int runShot(int argc, char** argv) {
     std::string error;
     if (!parseSimOptions(args, true, o, &error)) return fail(2, error);
     if (!o.out || o.out->empty()) return fail(2, "--out FILE.png is required");
-    if (o.bot) return fail(2, "--bot is not available for shots");
+    if (o.levels) return fail(2, "--levels is for sim; a shot shows one scene");
     Log::setEcho(o.log);
     const std::string scene = o.scene.empty() ? std::string(scenes::Start) : o.scene;
     if (!World::sceneExists(scene)) return fail(2, "unknown scene '" + scene + "'");
@@ -77,10 +79,13 @@ int runShot(int argc, char** argv) {
     if (auto* ui = world.system<UiSystem>()) ui->setScreenSize(screen);
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
 
+    std::optional<Bot> bot;
+    if (o.bot) bot.emplace(world);
     const long frames = o.frameCount();
     for (long f = 0; f < frames; ++f) {
         world.beginFrame(o.dt);
         if (!script.apply(world, &error)) return fail(2, error);
+        if (bot) bot->act();
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;
     }
