@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/Bot.h"
 #include "platform/PrefsStore.h"
@@ -14,10 +16,13 @@ constexpr const char* kGuns[] = {"Amrif",   "Pdr",  "Shot2", "Smg",  "Shot",    
                                  "Minigun", "M64c", "Qk",    "Cq16", "Slugger", "Carbine", "Scrifle"};
 
 // One level of "GamePlay" played by the bot headless, every gun owned. The load is not timed;
-// "realtime" is game seconds played per wall second.
+// "realtime" is game seconds played per wall second over the whole level, "steady" the same for the
+// median frame (the level's first frames pay for one-off work: the ground's collision mesh, first
+// activations).
 void playLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double game = 0, wall = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
         auto store = dh::PrefsStore::open(":memory:", nullptr);
         for (const char* key : kGuns)
@@ -33,13 +38,16 @@ void playLevel(benchmark::State& state) {
         }
         dh::Bot bot(world);
         const double start = world.time();
-        const auto t0 = std::chrono::steady_clock::now();
+        double seconds = 0;
         while (!bot.finished() && world.time() <= dh::Bot::budget) {
+            const auto t0 = std::chrono::steady_clock::now();
             world.beginFrame(kDt);
             bot.act();
             world.runFrame();
+            const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            frames.push_back(frame);
+            seconds += frame;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
         wall += seconds;
         game += world.time() - start;
@@ -47,7 +55,34 @@ void playLevel(benchmark::State& state) {
     }
     state.counters["game_s"] = benchmark::Counter(game / static_cast<double>(state.iterations()));
     state.counters["realtime"] = benchmark::Counter(wall > 0 ? game / wall : 0);
+    if (frames.empty()) return;
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    const double median = frames[frames.size() / 2];
+    state.counters["steady"] = benchmark::Counter(median > 0 ? kDt / median : 0);
 }
+// What `dinohunt sim --bot --levels all` does: the twenty levels one after another, each loaded
+// from a fresh store holding the first gun, loads included.
+void allLevels(benchmark::State& state) {
+    for (auto _ : state) {
+        int won = 0;
+        for (int level = 1; level <= 20; ++level) {
+            auto store = dh::PrefsStore::open(":memory:", nullptr);
+            store->setInt("Amrif", 1);
+            store->setInt("SelGun", 1);
+            store->setInt("Lev", level - 1);
+            dh::Bot::Tally t;
+            std::string error;
+            if (!dh::Bot::playLevel(*store, kDt, 1, t, &error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            won += t.won ? 1 : 0;
+        }
+        state.counters["won"] = won;
+    }
+}
+BENCHMARK(allLevels)->Iterations(3)->Unit(benchmark::kSecond);
+
 BENCHMARK(playLevel)->Arg(1)->Arg(10)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

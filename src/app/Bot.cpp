@@ -76,7 +76,7 @@ Bot::Tally Bot::tally() const {
     return t;
 }
 
-void Bot::finish(const Script_Main&, bool won) {
+void Bot::finish(bool won) {
     tally_ = tally();
     tally_.finished = true;
     tally_.won = won;
@@ -117,7 +117,7 @@ bool Bot::alive(const Target& t) const {
     if (!t.body || !t.body->activeInHierarchy()) return false;
     if (t.health && (t.health->once || t.health->Health_ <= 0)) return false;
     if (t.bar && !t.bar->activeSelf()) return false; // a kill shot's bullet is on its way
-    if (t.body->get<DestroyDino>()) return false;
+    if (!t.health && t.body->get<DestroyDino>()) return false;
     for (const auto* list : {&t.heads, &t.organs, &t.plates, &t.rest})
         for (const auto& c : *list)
             if (usable(c)) return true;
@@ -136,24 +136,21 @@ bool Bot::clear(Vec3 from, const Collider& c, Vec3 point) const {
 }
 
 bool Bot::aimAt(const Target& t, Vec3 from, bool xray, Aim& out) const {
-    std::vector<const std::vector<Ref<Collider>>*> order;
-    if (xray) order.push_back(&t.organs);
-    order.push_back(&t.heads);
-    order.push_back(&t.plates);
-    order.push_back(&t.rest);
-    const Collider* fallback = nullptr;
+    static const std::vector<Ref<Collider>> none;
+    const std::vector<Ref<Collider>>* order[] = {xray ? &t.organs : &none, &t.heads, &t.plates, &t.rest};
+    Ref<Collider> fallback;
     for (const auto* list : order)
         for (const auto& c : *list) {
             if (!usable(c)) continue;
-            if (!fallback) fallback = c.get();
+            if (!fallback) fallback = c;
             const Vec3 p = centreOf(*c);
             if (clear(from, *c, p)) {
-                out = {&t, c, p};
+                out = {c, p};
                 return true;
             }
         }
     if (!fallback) return false;
-    out = {&t, Ref<Collider>(const_cast<Collider*>(fallback)), centreOf(*fallback)};
+    out = {fallback, centreOf(*fallback)};
     return true;
 }
 
@@ -192,9 +189,9 @@ void Bot::act() {
         in.setHeld(TouchControls::FireButton, false);
         return;
     }
-    if (main->LevelCmplt_Ui && main->LevelCmplt_Ui->activeSelf()) return finish(*main, true);
-    if (main->LevelEnd_ && main->LevelEnd_->activeSelf()) return finish(*main, false);
-    if (world_.time() > budget) return finish(*main, false);
+    if (main->LevelCmplt_Ui && main->LevelCmplt_Ui->activeSelf()) return finish(true);
+    if (main->LevelEnd_ && main->LevelEnd_->activeSelf()) return finish(false);
+    if (world_.time() > budget) return finish(false);
 
     if (!main->enabled()) {
         press(*main, "Hunt");

@@ -11,7 +11,6 @@ namespace dh {
 class Button;
 class Collider;
 class Default_script;
-class KitGun;
 class PrefsStore;
 class Script_Main;
 class SceneObject;
@@ -60,21 +59,21 @@ private:
         std::vector<Ref<Collider>> heads, organs, plates, rest;
     };
     struct Aim {
-        const Target* target = nullptr;
         Ref<Collider> collider;
         Vec3 point{0.0f};
     };
 
     void survey(Script_Main& main);
     bool alive(const Target& t) const;
-    // The best clear point of the target for this shot; the head when nothing is clear.
+    // The first point of the target in clear view (organs with X-ray, then the head, targets, the
+    // body); the first usable one when none is clear.
     bool aimAt(const Target& t, Vec3 from, bool xray, Aim& out) const;
     bool clear(Vec3 from, const Collider& c, Vec3 point) const;
     SceneObject* gunInHand(const Script_Main& main) const;
     bool press(Script_Main& main, const char* operation);
     // Whether the shot waits for the X-ray view; presses the X-ray button toward it.
     bool awaitXray(Script_Main& main);
-    void finish(const Script_Main& main, bool won);
+    void finish(bool won);
 
     World& world_;
     Ref<Script_Main> main_;
