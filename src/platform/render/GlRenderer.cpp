@@ -25,37 +25,54 @@ namespace dh {
 
 namespace {
 
-// Faces are flat, so light is the same all over a face: it is worked out per vertex, with the
-// fog, and the fragments only blend in a picture. Mode bits: 1 textured, 2 X-ray (translucent,
-// bright rims), 4 unlit.
+// Faces are flat, so a face's normal comes from how its position changes across the screen: no
+// normals go through the vertex stage, which llvmpipe runs on one thread. Mode bits: 1 textured,
+// 2 X-ray (translucent, bright rims), 4 unlit.
 const char* const kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec4 vColour;
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vColour = aColour;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFs = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec4 vColour;
+in vec2 vUv;
 uniform vec4 uColour;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform float uIntensity;
 uniform float uAmbient;
 uniform vec3 uSkyTint;
+uniform vec3 uFogColour;
 uniform vec2 uFog;
 uniform vec3 uEye;
 uniform int uMode;
-out vec4 vColour;
-out vec2 vUv;
-out float vFog;
+uniform sampler2D uTex;
+out vec4 fragColour;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vec3 n = normalize(uNormalMat * aNormal);
-    vec4 base = aColour * uColour;
+    vec4 base = vColour * uColour;
+    if ((uMode & 1) != 0) base *= texture(uTex, vUv);
+    vec3 toEye = uEye - vWorld;
+    float dist = length(toEye);
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    // The side that is seen faces the eye, whichever way the screen's axes turn.
+    if (dot(n, toEye) < 0.0) n = -n;
     vec3 rgb = base.rgb;
     float alpha = base.a;
-    vec3 toEye = uEye - w.xyz;
-    float dist = length(toEye);
     if ((uMode & 4) == 0) {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 hemi = mix(vec3(0.62, 0.6, 0.58), uSkyTint, n.y * 0.5 + 0.5);
@@ -66,30 +83,13 @@ void main() {
         alpha *= 0.15 + 0.75 * rim * rim;
         rgb += uLightColour * rim * 0.3;
     }
-    float f = (uMode & 4) == 0 ? clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
-    vFog = f * f * (3.0 - 2.0 * f);
-    vColour = vec4(rgb, alpha);
-    vUv = aUv;
-    gl_Position = uViewProj * w;
+    if ((uMode & 4) == 0) {
+        float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        rgb = mix(rgb, uFogColour, f * f * (3.0 - 2.0 * f));
+    }
+    fragColour = vec4(rgb, alpha);
 }
-)";
-
-const char* const kMeshFs = R"(#version 300 es
-precision mediump float;
-in vec4 vColour;
-in vec2 vUv;
-in float vFog;
-uniform vec3 uFogColour;
-uniform highp int uMode; // shared with the vertex stage, so of its precision
-uniform sampler2D uTex;
-out vec4 fragColour;
-void main() {
-    vec4 c = vColour;
-    if ((uMode & 1) != 0) c *= texture(uTex, vUv);
-    fragColour = vec4(mix(c.rgb, uFogColour, vFog), c.a);
-}
-)";
-// The sky is drawn after the solid world, at the far plane, so only pixels nothing covers pay for
+)"; // The sky is drawn after the solid world, at the far plane, so only pixels nothing covers pay for
 // it. Each corner carries its ray's far and near points; they interpolate linearly on screen.
 const char* const kSkyVs = R"(#version 300 es
 uniform mat4 uInvViewProj;
@@ -307,11 +307,11 @@ bool GlRenderer::init(std::string* error) {
     if (!uiProgram_) return false;
 
     auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
-    mu_ = {u(meshProgram_, "uModel"),     u(meshProgram_, "uViewProj"), u(meshProgram_, "uNormalMat"),
-           u(meshProgram_, "uColour"),    u(meshProgram_, "uLightDir"), u(meshProgram_, "uLightColour"),
-           u(meshProgram_, "uIntensity"), u(meshProgram_, "uAmbient"),  u(meshProgram_, "uSkyTint"),
-           u(meshProgram_, "uFogColour"), u(meshProgram_, "uFog"),      u(meshProgram_, "uEye"),
-           u(meshProgram_, "uMode"),      u(meshProgram_, "uTex")};
+    mu_ = {u(meshProgram_, "uModel"),    u(meshProgram_, "uViewProj"),    u(meshProgram_, "uColour"),
+           u(meshProgram_, "uLightDir"), u(meshProgram_, "uLightColour"), u(meshProgram_, "uIntensity"),
+           u(meshProgram_, "uAmbient"),  u(meshProgram_, "uSkyTint"),     u(meshProgram_, "uFogColour"),
+           u(meshProgram_, "uFog"),      u(meshProgram_, "uEye"),         u(meshProgram_, "uMode"),
+           u(meshProgram_, "uTex")};
     su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uSky"),    u(skyProgram_, "uHorizon"),
            u(skyProgram_, "uFog"),         u(skyProgram_, "uSunDir"), u(skyProgram_, "uSunColour")};
     fu_ = {u(fxProgram_, "uViewProj"), u(fxProgram_, "uEye"), u(fxProgram_, "uFogColour"),
@@ -394,28 +394,22 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
         glGenBuffers(1, &g.ibo);
     }
     g.source = mesh;
-    // 20 bytes a vertex (24 with texture coordinates): normals and colours fit in bytes.
+    // 16 bytes a vertex (20 with texture coordinates): the shaders find normals themselves.
     const bool textured = !mesh->uvs.empty();
-    const std::size_t stride = textured ? 24 : 20;
+    const std::size_t stride = textured ? 20 : 16;
     const std::size_t count = mesh->positions.size();
     std::vector<unsigned char> vertices(count * stride);
-    auto snorm = [](float v) {
-        return static_cast<signed char>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f));
-    };
     for (std::size_t i = 0; i < count; ++i) {
         unsigned char* v = vertices.data() + i * stride;
         const Vec3 p = mesh->positions[i];
-        const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
         const Colour c = i < mesh->colours.size() ? mesh->colours[i] : Colour{};
         std::memcpy(v, &p, 12);
-        const signed char packed[4] = {snorm(n.x), snorm(n.y), snorm(n.z), 0};
-        std::memcpy(v + 12, packed, 4);
         const unsigned char colour[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-        std::memcpy(v + 16, colour, 4);
+        std::memcpy(v + 12, colour, 4);
         if (textured) {
             const std::uint16_t uv[2] = {glm::packHalf1x16(i < mesh->uvs.size() ? mesh->uvs[i].x : 0.0f),
                                          glm::packHalf1x16(i < mesh->uvs.size() ? mesh->uvs[i].y : 0.0f)};
-            std::memcpy(v + 20, uv, 4);
+            std::memcpy(v + 16, uv, 4);
         }
     }
     // Short indices when they reach, as they do for all but the largest meshes.
@@ -442,13 +436,11 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
     const auto s = static_cast<GLsizei>(stride);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, s, reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, reinterpret_cast<void*>(16));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, reinterpret_cast<void*>(12));
     if (textured) {
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_HALF_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(20));
+        glVertexAttribPointer(3, 2, GL_HALF_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(16));
     } else {
         glDisableVertexAttribArray(3);
     }
@@ -637,8 +629,6 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
         glBindTexture(GL_TEXTURE_2D, textureFor(picture));
         glUniform4f(mu_.colour, m.colour.r, m.colour.g, m.colour.b, m.colour.a);
         glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &item.model[0][0]);
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, &normalMat[0][0]);
         // Our world is left-handed, so front faces wind clockwise on screen; a mirroring scale flips that.
         glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(g.vao);

@@ -97,8 +97,8 @@ private:
     unsigned meshProgram_ = 0, skyProgram_ = 0, fxProgram_ = 0, uiProgram_ = 0;
     unsigned emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, white_ = 0;
     struct {
-        int model, viewProj, normalMat, colour, lightDir, lightColour, intensity, ambient, skyTint, fogColour,
-            fog, eye, mode, tex;
+        int model, viewProj, colour, lightDir, lightColour, intensity, ambient, skyTint, fogColour, fog, eye,
+            mode, tex;
     } mu_{};
     struct {
         int invViewProj, sky, horizon, fog, sunDir, sunColour;
