@@ -97,6 +97,9 @@ int runPlay(int argc, char** argv) {
     if (scene == scenes::GamePlay) {
         store.setInts.emplace_back(std::string(keys::Lev), level.value_or(1) - 1);
         store.setInts.emplace_back(std::string(keys::SelGun), gun.value_or(1));
+        // The shop writes this whenever its gun screen opens; without the menus, the first gun is
+        // owned here so that a fresh store still has a gun in hand.
+        store.setInts.emplace_back(std::string(keys::Amrif), 1);
     }
 
     Window::Options options;
