@@ -156,20 +156,30 @@ SceneObject* World::findByPath(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+// Depth first in tree order; stops at the first match and, for active-only searches, never enters an
+// inactive subtree (nothing below it is active).
+SceneObject* firstMatch(SceneObject& o, bool includeInactive, const std::function<bool(SceneObject&)>& match) {
+    if (!includeInactive && !o.activeInHierarchy()) return nullptr;
+    if (match(o)) return &o;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (SceneObject* found = firstMatch(*o.child(i), includeInactive, match)) return found;
+    return nullptr;
+}
+} // namespace
+
+SceneObject* World::findFirstObject(bool includeInactive, const std::function<bool(SceneObject&)>& match) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        if (SceneObject* found = firstMatch(*roots_[i], includeInactive, match)) return found;
+    return nullptr;
+}
+
 SceneObject* World::findByName(std::string_view name, bool includeInactive) const {
-    SceneObject* found = nullptr;
-    visit([&](SceneObject& o) {
-        if (!found && o.name == name && (includeInactive || o.activeInHierarchy())) found = &o;
-    });
-    return found;
+    return findFirstObject(includeInactive, [&](SceneObject& o) { return o.name == name; });
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
-    visit([&](SceneObject& o) {
-        if (!found && o.tag == tag && o.activeInHierarchy()) found = &o;
-    });
-    return found;
+    return findFirstObject(false, [&](SceneObject& o) { return o.tag == tag; });
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
@@ -182,9 +192,7 @@ std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
 
 Component* World::findFirstByTypeName(std::string_view type, bool includeInactive) const {
     Component* found = nullptr;
-    visit([&](SceneObject& o) {
-        if (!found && (includeInactive || o.activeInHierarchy())) found = o.getByTypeName(type);
-    });
+    findFirstObject(includeInactive, [&](SceneObject& o) { return (found = o.getByTypeName(type)) != nullptr; });
     return found;
 }
 

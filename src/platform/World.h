@@ -117,6 +117,8 @@ public:
         return out;
     }
     void visit(const std::function<void(SceneObject&)>& fn) const;
+    // The first object, depth first, for which match is true.
+    SceneObject* findFirstObject(bool includeInactive, const std::function<bool(SceneObject&)>& match) const;
 
     // Scenes: a change takes effect at the end of the frame; an unknown name is one log line.
     void loadScene(const std::string& name);
