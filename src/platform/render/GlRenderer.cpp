@@ -25,6 +25,12 @@ namespace dh {
 
 namespace {
 
+// One vertex attribute read from the bound buffer, `offset` bytes into each `stride`-byte vertex.
+void attribute(GLuint index, GLint count, GLenum type, GLboolean normalized, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, type, normalized, stride, reinterpret_cast<void*>(offset));
+}
+
 // Faces are flat, so a face's normal comes from how its position changes across the screen: no
 // normals go through the vertex stage, which llvmpipe runs on one thread. Mode bits: 1 textured,
 // 2 X-ray (translucent, bright rims), 4 unlit.
@@ -324,35 +330,19 @@ bool GlRenderer::init(std::string* error) {
     glGenBuffers(1, &fxVbo_);
     glBindVertexArray(fxVao_);
     glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(VertexFx),
-                          reinterpret_cast<void*>(offsetof(VertexFx, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(VertexFx),
-                          reinterpret_cast<void*>(offsetof(VertexFx, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(VertexFx),
-                          reinterpret_cast<void*>(offsetof(VertexFx, r)));
+    attribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(VertexFx), offsetof(VertexFx, x));
+    attribute(1, 2, GL_FLOAT, GL_FALSE, sizeof(VertexFx), offsetof(VertexFx, u));
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(VertexFx), offsetof(VertexFx, r));
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, lx)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, radius)));
+    attribute(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), offsetof(Vertex2D, x));
+    attribute(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), offsetof(Vertex2D, u));
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), offsetof(Vertex2D, r));
+    attribute(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), offsetof(Vertex2D, lx));
+    attribute(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), offsetof(Vertex2D, radius));
     glBindVertexArray(0);
 
     // A one-pixel white picture stands in wherever nothing is sampled.
@@ -434,13 +424,10 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
                      GL_STATIC_DRAW);
     }
     const auto s = static_cast<GLsizei>(stride);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, nullptr);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, reinterpret_cast<void*>(12));
+    attribute(0, 3, GL_FLOAT, GL_FALSE, s, 0);
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, 12);
     if (textured) {
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_HALF_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(16));
+        attribute(3, 2, GL_HALF_FLOAT, GL_FALSE, s, 16);
     } else {
         glDisableVertexAttribArray(3);
     }
