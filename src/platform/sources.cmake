@@ -7,6 +7,7 @@ list(APPEND PLATFORM_SOURCES
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp
+  platform/Noise.cpp
   platform/PrefsStore.cpp
   platform/Registry.cpp
   platform/Routine.cpp

@@ -63,7 +63,7 @@ TEST_F(SimTest, DumpsTheSceneTheStoreAndTheClock) {
     EXPECT_DOUBLE_EQ(dump["prefs"]["G4"]["value"].get<double>(), 0.2);
     EXPECT_EQ(dump["prefs"]["Name"]["value"], "x");
     ASSERT_FALSE(dump["objects"].empty());
-    EXPECT_EQ(dump["objects"][0]["path"], "Start");
+    EXPECT_EQ(dump["objects"][0]["path"], "AutoLoad");
     EXPECT_EQ(dump["events"][0]["kind"], "scene");
     EXPECT_EQ(dump["events"][0]["name"], "Start");
 }

@@ -7,11 +7,18 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DragScroll.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextLabel.h"
 
 namespace dh {
 
 namespace {
+UiRect intersect(const UiRect& a, const UiRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 const bool registered = World::registerSystem(typeid(UiSystem), [] { return std::make_unique<UiSystem>(); });
 } // namespace
 
@@ -23,7 +30,7 @@ void UiSystem::addCanvas(Canvas& canvas) {
     canvases_.emplace_back(&canvas);
 }
 
-void UiSystem::walk(SceneObject& object, const UiLayout::Node& node) {
+void UiSystem::walk(SceneObject& object, const UiLayout::Node& node, const std::optional<UiRect>& clip) {
     const auto* image = object.get<Image>();
     const auto* label = object.get<TextLabel>();
     auto* button = object.get<Button>();
@@ -32,12 +39,15 @@ void UiSystem::walk(SceneObject& object, const UiLayout::Node& node) {
     if (label && !label->enabled()) label = nullptr;
     if (image || label || button || drag)
         elements_.push_back({&object, node.rect, node.unit.y, node.canvas, node.canvas->worldSpace, image,
-                             label, button, drag});
+                             label, button, drag, clip});
+    std::optional<UiRect> inner = clip;
+    if (const auto* view = object.get<ScrollView>(); view && view->enabled() && !node.canvas->worldSpace)
+        inner = clip ? intersect(*clip, node.rect) : node.rect;
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         SceneObject& child = *object.child(i);
         if (!child.activeInHierarchy()) continue;
         if (const auto* nested = child.get<Canvas>(); nested && !nested->enabled()) continue;
-        walk(child, UiLayout::childNode(node, child));
+        walk(child, UiLayout::childNode(node, child), inner);
     }
 }
 
@@ -51,7 +61,7 @@ const std::vector<UiSystem::Element>& UiSystem::layout(World&) {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* c : roots)
-        walk(*c->object(), UiLayout::canvasNode(*c, screen_));
+        walk(*c->object(), UiLayout::canvasNode(*c, screen_), std::nullopt);
     return elements_;
 }
 
@@ -64,7 +74,7 @@ std::optional<UiRect> UiSystem::screenRect(const SceneObject& object) const {
 const UiSystem::Element* UiSystem::topmost(Vec2 point, bool dragOnly) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const Element& e = *it;
-        if (e.worldSpace || !e.rect.contains(point)) continue;
+        if (e.worldSpace || !e.rect.contains(point) || (e.clip && !e.clip->contains(point))) continue;
         const bool pressable = e.button && e.button->pressable() && !dragOnly;
         if (pressable || (e.drag && e.drag->isActiveAndEnabled())) return &e;
         if (e.image && e.image->blocksTouches) return nullptr;
@@ -85,10 +95,21 @@ bool UiSystem::press(Vec2 point, int touch) {
     Ref<DragScroll> drag(e->drag);
     if (drag && drag->isActiveAndEnabled()) {
         drag->press(point);
-        held_.push_back({touch, drag, point});
+        // Without a touch to follow (pressAt) the press is a tap at once.
+        if (touch < 0) {
+            drag->release();
+        } else {
+            held_.push_back({touch, drag, point, point, button});
+            if (button) return true;
+        }
     }
     if (button) button->click();
     return true;
+}
+
+void UiSystem::letGo(Held& held) {
+    if (held.drag) held.drag->release();
+    if (!held.dragged && held.tap) held.tap->click();
 }
 
 bool UiSystem::pressAt(World& world, Vec2 point) {
@@ -118,15 +139,26 @@ void UiSystem::step(World& world) {
         } else if (held != held_.end() && t.position != held->last) {
             const Vec2 delta = t.position - held->last;
             held->last = t.position;
+            if (glm::length(t.position - held->start) > tapSlop) held->dragged = true;
             if (held->drag) held->drag->drag(delta);
         }
     }
-    // Touches that lifted (or went away) let go.
-    std::erase_if(held_, [&](const Held& h) {
+    // Touches that lifted let go (a tap presses its button); those that went away only let go.
+    std::vector<Held> done;
+    std::erase_if(held_, [&](Held& h) {
+        bool lifted = false, present = false;
         for (int i = 0; i < in.touchCount(); ++i)
-            if (in.touch(i).id == h.touch) return in.touch(i).phase == Touch::Phase::Ended || h.drag.gone();
+            if (in.touch(i).id == h.touch) {
+                present = true;
+                lifted = in.touch(i).phase == Touch::Phase::Ended;
+            }
+        if (present && !lifted && !h.drag.gone()) return false;
+        if (!lifted) h.dragged = true;
+        done.push_back(h);
         return true;
     });
+    // Clicks may change the tree and the held list; they run once the list is settled.
+    for (Held& h : done) letGo(h);
 }
 
 void UiSystem::sceneUnloaded(World&) {

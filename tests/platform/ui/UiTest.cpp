@@ -235,7 +235,7 @@ TEST_F(UiTest, DragScrollsPlayTouchAndCallTheirHooks) {
     world.step(dt);
     EXPECT_EQ(animator.currentStateName(), "Touch");
     EXPECT_EQ(gun.pressedAt, Vec2(650, 370));
-    EXPECT_EQ(probe().hits, 1) << "the button on the same widget is pressed too";
+    EXPECT_EQ(probe().hits, 0) << "a button on a drag-scroll waits to see whether the touch drags";
 
     world.input().touchMove(7, Vec2(600, 370));
     world.step(dt);
@@ -246,6 +246,18 @@ TEST_F(UiTest, DragScrollsPlayTouchAndCallTheirHooks) {
     for (int i = 0; i < 20; ++i)
         world.step(dt);
     EXPECT_EQ(animator.currentStateName(), "Idle") << "the pulse ends in its clip";
+    EXPECT_EQ(probe().hits, 0) << "a drag presses no button";
+
+    // A tap that wanders less than the slop presses the button when it lifts, once.
+    world.input().touchBegin(8, Vec2(640, 360));
+    world.step(dt);
+    world.input().touchMove(8, Vec2(640 + UiSystem::tapSlop - 2, 360));
+    world.step(dt);
+    EXPECT_EQ(probe().hits, 0);
+    world.input().touchEnd(8, Vec2(640 + UiSystem::tapSlop - 2, 360));
+    world.step(dt);
+    world.step(dt);
+    EXPECT_EQ(probe().hits, 1);
 
     EXPECT_TRUE(ui().scrollAt(world, Vec2(640, 360), 2));
     EXPECT_EQ(gun.scrolled, 2.0f);
