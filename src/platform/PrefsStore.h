@@ -60,9 +60,14 @@ public:
     // Every key with its value, sorted by key.
     std::vector<Entry> entries() const;
 
+    // Replaces every key of the store with `all` in one transaction: afterwards the file holds
+    // exactly these keys, or, when anything fails (false, `*error` set), exactly what it held.
+    bool replaceAll(const std::vector<Entry>& all, std::string* error);
+
 private:
     PrefsStore(sqlite3* db, sqlite3_stmt* upsert, std::map<std::string, Value, std::less<>> cache);
     bool write(std::string_view key, Value value);
+    bool bindAndStep(std::string_view key, const Value& value);
 
     sqlite3* db_;
     sqlite3_stmt* upsert_;
