@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -315,6 +316,13 @@ std::string PrefsStore::getString(std::string_view key, std::string_view def) co
 bool PrefsStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
 bool PrefsStore::setInt(std::string_view key, std::int32_t value) { return write(key, value); }
+bool PrefsStore::addInt(std::string_view key, std::int32_t delta) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t sum = std::int64_t{getInt(key)} + delta;
+    return setInt(key, static_cast<std::int32_t>(std::clamp(sum, lo, hi)));
+}
+
 bool PrefsStore::setFloat(std::string_view key, float value) { return write(key, value); }
 bool PrefsStore::setString(std::string_view key, std::string_view value) { return write(key, std::string(value)); }
 

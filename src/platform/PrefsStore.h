@@ -53,6 +53,9 @@ public:
     bool setInt(std::string_view key, std::int32_t value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
+    // Adds to an int key (a missing one reads 0), saturating at the int32 limits: coins and
+    // counters that grow must never wrap into negative values.
+    bool addInt(std::string_view key, std::int32_t delta);
 
     // Every key with its value, sorted by key.
     std::vector<Entry> entries() const;
