@@ -4,6 +4,7 @@ namespace dh {
 
 const char* const kPlayUsage =
     "usage: dinohunt [--level N] [--gun K] [--scene NAME] [--prefs FILE] [--size WxH] [--fps N] [--frames N]\n"
+    "       dinohunt save export|import FILE [--prefs STORE]\n"
     "       dinohunt sim --help | dinohunt shot --help\n"
     "Opens the window and plays, on the player's store unless --prefs names another file.\n"
     "--fps N caps drawing at N frames a second (0: no cap); --frames N closes the window after\n"

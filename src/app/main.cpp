@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Play.h"
+#include "app/SaveTransfer.h"
 #include "app/Shot.h"
 #include "app/Sim.h"
 #include "app/SimOptions.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
         return dh::runSim(options);
     }
     if (!args.empty() && args[0] == "shot") return dh::runShot(argc, argv);
+    if (!args.empty() && args[0] == "save") return dh::save::run({args.begin() + 1, args.end()});
     return dh::runPlay(argc, argv);
 }

@@ -3,6 +3,7 @@ list(APPEND APP_SOURCES
   app/Bot.cpp
   app/Play.cpp
   app/Shot.cpp
+  app/SaveTransfer.cpp
   app/Dump.cpp
   app/Sim.cpp
   app/SimOptions.cpp
