@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Play.h"
+#include "app/SaveTransfer.h"
 #include "app/Shot.h"
 #include "app/Sim.h"
 #include "app/SimOptions.h"
@@ -15,7 +16,8 @@ void usage() {
                "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
                "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
                "                    [--dump FILE|-] [--levels all|N|A-B]\n"
-               "       dinohunt shot --scene NAME [the sim options] --frames N --size WxH --out FILE.png\n",
+               "       dinohunt shot --scene NAME [the sim options] --frames N --size WxH --out FILE.png\n"
+               "       dinohunt save export|import FILE [--prefs STORE]\n",
                stderr);
 }
 
@@ -37,5 +39,6 @@ int main(int argc, char** argv) {
         return dh::runSim(options);
     }
     if (!args.empty() && args[0] == "shot") return dh::runShot(argc, argv);
+    if (!args.empty() && args[0] == "save") return dh::save::run({args.begin() + 1, args.end()});
     return dh::runPlay(argc, argv);
 }

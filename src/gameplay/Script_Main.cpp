@@ -54,6 +54,10 @@ void writeInt(const World& w, std::string_view key, std::int32_t value) {
     if (w.prefs()) w.prefs()->setInt(key, value);
 }
 
+void addInt(const World& w, std::string_view key, std::int32_t delta) {
+    if (w.prefs()) w.prefs()->addInt(key, delta);
+}
+
 } // namespace
 
 void Script_Main::onCreate() {
@@ -130,7 +134,7 @@ void Script_Main::Restart_() {
 
 void Script_Main::Next_level() {
     const std::int32_t lev = readInt(world(), keys::Lev);
-    if (lev != kLastLevel) writeInt(world(), keys::Lev, lev + 1);
+    if (lev != kLastLevel) addInt(world(), keys::Lev, 1);
     click();
     writeInt(world(), keys::FromWin, 1);
     world().loadScene(std::string(scenes::MainMenu));
@@ -165,7 +169,7 @@ void Script_Main::watchavideo() {
 }
 
 void Script_Main::WatchAVideo_ToCoins() {
-    writeInt(world(), keys::TCoins, readInt(world(), keys::TCoins) + kVideoCoins);
+    addInt(world(), keys::TCoins, kVideoCoins);
 }
 
 void Script_Main::More_Games() {
