@@ -15,7 +15,8 @@ void usage() {
                "       dinohunt sim [--scene NAME] [--prefs FILE] [--set KEY=INT]... [--setf KEY=FLOAT]...\n"
                "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
                "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
-               "                    [--dump FILE|-] [--levels all|N|A-B]\n"
+               "                    [--dump FILE|-] [--levels all|N|A-B [--seeds N] [--loadout free|all]\n"
+               "                    [--report FILE.html]]\n"
                "       dinohunt shot --scene NAME [the sim options] --frames N --size WxH --out FILE.png\n"
                "       dinohunt save export|import FILE [--prefs STORE]\n",
                stderr);
