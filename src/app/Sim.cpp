@@ -18,19 +18,8 @@
 namespace dh {
 
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& o, std::string* error) {
-    std::filesystem::path path;
-    if (o.prefsPath) {
-        path = *o.prefsPath;
-    } else {
-        std::string why;
-        auto def = PrefsStore::defaultPath(&why);
-        if (!def) {
-            if (error) *error = "no store: " + why + " (give --prefs FILE)";
-            return nullptr;
-        }
-        path = *def;
-    }
-    auto store = PrefsStore::open(path, error);
+    // Tools run on a store of their own: a balancing run or a screenshot never changes a save.
+    auto store = PrefsStore::open(o.prefsPath ? std::filesystem::path(*o.prefsPath) : ":memory:", error);
     if (!store) return nullptr;
     for (const auto& [k, v] : o.setInts) store->setInt(k, v);
     for (const auto& [k, v] : o.setFloats) store->setFloat(k, v);

@@ -13,6 +13,8 @@ long SimOptions::frameCount() const {
 
 namespace {
 
+constexpr long kMaxFrames = 1'000'000'000;
+
 template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto res = std::from_chars(text.data(), end, out);
@@ -42,7 +44,10 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             return true;
         };
         std::string v, key, text;
-        if (a == "--scene") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return true;
+        } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
         } else if (a == "--prefs") {
@@ -67,7 +72,8 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             if (!value(v) || !parseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1) return fail("--dt needs seconds in (0, 1]");
         } else if (a == "--frames") {
             long n;
-            if (!value(v) || !parseNumber(v, n) || n < 0) return fail("--frames needs a non-negative integer");
+            if (!value(v) || !parseNumber(v, n) || n < 0 || n > kMaxFrames)
+                return fail("--frames needs an integer from 0 to " + std::to_string(kMaxFrames));
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
