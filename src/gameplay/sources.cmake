@@ -1,5 +1,5 @@
 # Sources of src/gameplay.
-list(APPEND GAME_SOURCES
+list(APPEND GAMEPLAY_SOURCES
   gameplay/Bullet_Script.cpp
   gameplay/ByName.cpp
   gameplay/Check_selGun.cpp
