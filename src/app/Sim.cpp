@@ -14,6 +14,8 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
+#include "platform/render/Gui.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dh {
 
@@ -92,6 +94,12 @@ static int runLevels(const SimOptions& o) {
     return 0;
 }
 
+void setScreenSize(World& world, int width, int height) {
+    const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    Gui::setScreenSize(screen);
+    if (auto* ui = world.system<UiSystem>()) ui->setScreenSize(screen);
+}
+
 int runSim(const SimOptions& o) {
     if (o.online && *o.online) return usageError("--online is not available yet: the web client comes later");
     Log::setEcho(o.log);
@@ -109,6 +117,7 @@ int runSim(const SimOptions& o) {
     World world;
     world.seed(o.seed);
     world.setPrefs(store.get());
+    setScreenSize(world, o.width, o.height);
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
 
     std::optional<Bot> bot;

@@ -13,6 +13,9 @@ class World;
 // Null with one error line when the store cannot be used.
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std::string* error);
 
+// The screen size the UI lays out for and the GUI pass draws on, as the window would set it.
+void setScreenSize(World& world, int width, int height);
+
 // `dinohunt sim`: runs a scene headless at a fixed step. Returns the process exit status.
 int runSim(const SimOptions& options);
 

@@ -29,7 +29,7 @@ struct SimOptions {
     std::optional<bool> online;
     bool log = false;
     std::optional<std::string> dumpPath; // "-" for stdout
-    // Options only `shot` reads.
+    // The screen that UI rectangles, touches and shots are laid out for.
     std::optional<std::string> out;
     int width = 1280, height = 720;
     bool help = false; // --help: print the usage, run nothing

@@ -77,7 +77,11 @@ void Ui_Scripts::onStart() {
         writeInt(world(), keys::Bonus, 1);
         showScreen(Bonus);
     }
-    setListener(readInt(world(), keys::sound) == 0);
+    const bool soundOn = readInt(world(), keys::sound) == 0;
+    setListener(soundOn);
+    // The switch shows the stored setting, not the one the scene was saved with.
+    setActive(SoundOn, !soundOn);
+    setActive(soundoff, soundOn);
 }
 
 void Ui_Scripts::onFrame() {
