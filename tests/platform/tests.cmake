@@ -1,6 +1,8 @@
 dinohunt_test(platform_tests
   platform/LogTest.cpp
   platform/PrefsStoreTest.cpp
+  platform/PrefsPathTest.cpp
+  support/SmallDisk.cpp
 )
 
 # A separate process that the durability test kills mid-write.
