@@ -84,6 +84,16 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         } else if (a == "--levels") {
             if (!value(v) || v.empty()) return fail("--levels needs all, N or A-B");
             o.levels = v;
+        } else if (a == "--seeds") {
+            int n;
+            if (!value(v) || !parseNumber(v, n) || n < 1 || n > 1000) return fail("--seeds needs a count from 1 to 1000");
+            o.seeds = n;
+        } else if (a == "--loadout") {
+            if (!value(v) || (v != "free" && v != "all")) return fail("--loadout needs free or all");
+            o.loadout = v;
+        } else if (a == "--report") {
+            if (!value(v) || v.empty()) return fail("--report needs a file path");
+            o.reportPath = v;
         } else if (a == "--offline") {
             o.online = false;
         } else if (a == "--online") {
@@ -109,6 +119,7 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
     }
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
     if (o.levels && !o.bot) return fail("--levels goes with --bot");
+    if ((o.seeds || o.loadout || o.reportPath) && !o.levels) return fail("--seeds, --loadout and --report go with --levels");
     return true;
 }
 

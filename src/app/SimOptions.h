@@ -22,6 +22,10 @@ struct SimOptions {
     std::optional<std::string> scriptPath;
     bool bot = false;
     std::optional<std::string> levels; // with --bot: all, N or A-B
+    // With --levels: plays per level, loadout ("free" or "all"; none: both), HTML page.
+    std::optional<int> seeds;
+    std::optional<std::string> loadout;
+    std::optional<std::string> reportPath;
     std::optional<bool> online;
     bool log = false;
     std::optional<std::string> dumpPath; // "-" for stdout

@@ -96,7 +96,7 @@ void Script_Main::onFrame() {
         meter->setFillAmount(std::clamp(meter->fillAmount() + (on ? -kXrayDrain : kXrayRefill), 0.0f, 1.0f));
         if (meter->fillAmount() == 0.0f) X_ray_Node = false;
     }
-    if (Player_ref) setActive(Dino_Name, Player_ref->root()->activeSelf());
+    setActive(Dino_Name, Player_ref && Player_ref->root()->activeSelf());
 }
 
 void Script_Main::Pause_() {

@@ -4,6 +4,7 @@ list(APPEND GAME_SOURCES
   gameplay/ByName.cpp
   gameplay/Check_selGun.cpp
   gameplay/FadeOut.cpp
+  gameplay/FireControl.cpp
   gameplay/LookAtHealth.cpp
   gameplay/RemoveAfter.cpp
   gameplay/Script_Main.cpp
