@@ -7,6 +7,7 @@
 #include "app/Shot.h"
 #include "app/Sim.h"
 #include "app/SimOptions.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
         dh::SimOptions options;
         std::string error;
         if (!dh::parseSimOptions({args.begin() + 1, args.end()}, false, options, &error)) {
-            std::fprintf(stderr, "dinohunt sim: %s\n", error.c_str());
+            std::fprintf(stderr, "dinohunt sim: %s\n", dh::escapeText(error).c_str());
             return 2;
         }
         return dh::runSim(options);

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdlib>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace dh {
@@ -52,6 +54,7 @@ void report(std::string* out, std::string text) {
 struct Failure {
     bool broken;
     std::string reason;
+    bool busy = false; // another connection held a lock SQLite would not wait for
 };
 
 bool isDamage(int rc) {
@@ -59,7 +62,10 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-Failure sqlFailure(sqlite3* db, int rc) { return {isDamage(rc), sqlite3_errmsg(db)}; }
+Failure sqlFailure(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    return {isDamage(rc), sqlite3_errmsg(db), primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
+}
 
 StmtPtr prepare(sqlite3* db, const char* sql, int* rc) {
     sqlite3_stmt* stmt = nullptr;
@@ -273,6 +279,20 @@ std::variant<Opened, Failure> attempt(const std::string& path) {
     return opened;
 }
 
+// Two processes opening one new store can each hold a lock the other needs (one switching the
+// file to WAL, the other committing); SQLite then gives up at once rather than wait, so the whole
+// attempt is tried again for a while.
+std::variant<Opened, Failure> attemptPatiently(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto result = attempt(path);
+    while (std::holds_alternative<Failure>(result) && std::get<Failure>(result).busy &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        result = attempt(path);
+    }
+    return result;
+}
+
 // Only what looks like one of our stores gone bad is moved aside; any other file is someone
 // else's and is left alone.
 bool looksLikeStore(const std::string& path) {
@@ -313,7 +333,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
 std::string_view PrefsStore::Entry::type() const { return kTypeNames[value.index()]; }
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& path, std::string* error) {
-    auto result = attempt(path.string());
+    auto result = attemptPatiently(path.string());
     if (auto* failure = std::get_if<Failure>(&result); failure && failure->broken && path != ":memory:") {
         if (!looksLikeStore(path.string())) {
             report(error, "prefs store " + path.string() + " is not a store (" + failure->reason +
@@ -328,7 +348,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& path, 
         }
         Log::line("prefs: " + path.string() + " is not a valid store (" + failure->reason + "); moved it to " +
                   moved->string() + " and started a fresh one");
-        result = attempt(path.string());
+        result = attemptPatiently(path.string());
     }
     if (auto* failure = std::get_if<Failure>(&result)) {
         report(error, "cannot open prefs store " + path.string() + ": " + failure->reason);

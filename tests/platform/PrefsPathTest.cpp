@@ -51,9 +51,9 @@ protected:
         Log::setEcho(true);
     }
 
-    std::vector<std::string> brokenCopies() const {
+    static std::vector<std::string> brokenCopies(const fs::path& in) {
         std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir_))
+        for (const auto& entry : fs::directory_iterator(in))
             if (entry.path().filename().string().find(".broken-") != std::string::npos)
                 found.push_back(entry.path().filename().string());
         return found;
@@ -125,7 +125,7 @@ TEST_F(PrefsPathTest, OnlyARegularFileOrNothingBecomesTheStore) {
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_ino, before.st_ino);
     }
-    EXPECT_TRUE(brokenCopies().empty());
+    EXPECT_TRUE(brokenCopies(dir_).empty());
 }
 
 TEST_F(PrefsPathTest, MissingFolderIsAnErrorThatCreatesNothing) {
@@ -149,10 +149,13 @@ TEST_F(PrefsPathTest, ReadOnlyStoreIsRefusedUpFront) {
 
 // Two games started at once on a store that does not exist yet: both must open it.
 TEST_F(PrefsPathTest, TwoProcessesCreatingOneStoreBothSucceed) {
+    // On a tmpfs where one can be mounted: the race is the same, without a disk's syncs.
+    SmallDisk disk(64 << 20);
+    const fs::path where = disk.mounted() ? disk.dir() : dir_;
     std::string program = PREFS_WRITER, count = "1";
     int failures = 0;
     for (int round = 0; round < 200; ++round) {
-        std::string path = (dir_ / ("new" + std::to_string(round) + ".db")).string();
+        std::string path = (where / ("new" + std::to_string(round) + ".db")).string();
         char* argv[] = {program.data(), path.data(), count.data(), nullptr};
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
@@ -170,7 +173,7 @@ TEST_F(PrefsPathTest, TwoProcessesCreatingOneStoreBothSucceed) {
         EXPECT_EQ(store->getInt("Last", -1), 0);
     }
     EXPECT_EQ(failures, 0);
-    EXPECT_TRUE(brokenCopies().empty());
+    EXPECT_TRUE(brokenCopies(where).empty());
 }
 
 } // namespace

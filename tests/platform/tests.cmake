@@ -2,6 +2,8 @@ dinohunt_test(platform_tests
   platform/LogTest.cpp
   platform/PrefsStoreTest.cpp
   platform/PrefsPathTest.cpp
+  platform/TextTest.cpp
+  platform/OutputFileTest.cpp
   support/SmallDisk.cpp
 )
 
