@@ -18,26 +18,15 @@
 namespace dh {
 
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& o, std::string* error) {
-    std::filesystem::path path;
-    if (o.prefsPath) {
-        path = *o.prefsPath;
-    } else {
-        std::string why;
-        auto def = PrefsStore::defaultPath(&why);
-        if (!def) {
-            if (error) *error = "no store: " + why + " (give --prefs FILE)";
-            return nullptr;
-        }
-        path = *def;
-    }
-    auto store = PrefsStore::open(path, error);
+    // Tools run on a store of their own: a balancing run or a screenshot never changes a save.
+    auto store = PrefsStore::open(o.prefsPath ? std::filesystem::path(*o.prefsPath) : ":memory:", error);
     if (!store) return nullptr;
     bool stored = true;
     for (const auto& [k, v] : o.setInts) stored = store->setInt(k, v) && stored;
     for (const auto& [k, v] : o.setFloats) stored = store->setFloat(k, v) && stored;
     for (const auto& [k, v] : o.setTexts) stored = store->setString(k, v) && stored;
     if (!stored) {
-        if (error) *error = "the store at " + path.string() + " did not take every preset (see the log)";
+        if (error) *error = "the store did not take every preset (see the log)";
         return nullptr;
     }
     return store;

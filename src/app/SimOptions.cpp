@@ -52,7 +52,10 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             return true;
         };
         std::string v, key, text;
-        if (a == "--scene") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return true;
+        } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
         } else if (a == "--prefs") {
@@ -80,7 +83,8 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
                 return fail("--dt needs seconds from 0.0001 to 1");
         } else if (a == "--frames") {
             long n;
-            if (!value(v) || !parseNumber(v, n) || n < 0) return fail("--frames needs a non-negative integer");
+            if (!value(v) || !parseNumber(v, n) || n < 0 || n > kMaxFrames)
+                return fail("--frames needs an integer from 0 to " + std::to_string(kMaxFrames));
             o.frames = n;
         } else if (a == "--seconds") {
             double s;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "gameplay/Script_Main.h"
