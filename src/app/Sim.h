@@ -7,6 +7,7 @@
 namespace dh {
 
 class PrefsStore;
+class SimScript;
 class World;
 
 // Opens the store --prefs names (or a fresh one in memory) and writes the --set presets.
@@ -15,6 +16,10 @@ std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std:
 
 // The screen size the UI lays out for and the GUI pass draws on, as the window would set it.
 void setScreenSize(World& world, int width, int height);
+
+// Checks what a run of `scene` needs before anything lasting happens: the scene and
+// --until-scene exist, the script loads, every output path can be written. Loads the script.
+bool checkBeforeRun(const SimOptions& options, const std::string& scene, SimScript& script, std::string* error);
 
 // `dinohunt sim`: runs a scene headless at a fixed step. Returns the process exit status.
 int runSim(const SimOptions& options);

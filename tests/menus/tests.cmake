@@ -5,4 +5,5 @@ dinohunt_test(dh_menus_tests
   menus/LevelSelectTest.cpp
   menus/LoadingTest.cpp
   menus/SmallBehavioursTest.cpp
+  menus/FrontDoorTest.cpp
 )
