@@ -1,6 +1,10 @@
 dinohunt_test(platform_tests
   platform/LogTest.cpp
   platform/PrefsStoreTest.cpp
+  platform/PrefsPathTest.cpp
+  platform/TextTest.cpp
+  platform/OutputFileTest.cpp
+  support/SmallDisk.cpp
 )
 
 # A separate process that the durability test kills mid-write.
