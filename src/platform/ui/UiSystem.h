@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -14,6 +16,7 @@ class Button;
 class Canvas;
 class DragScroll;
 class Image;
+class ScrollView;
 class TextLabel;
 
 // Lays out the world's canvases for the screen size each frame (in the systems phase) and turns
@@ -77,7 +80,17 @@ private:
         Ref<Button> tap; // pressed on release unless the touch dragged
         bool dragged = false;
     };
-    void walk(SceneObject& object, const UiLayout::Node& node, const std::optional<UiRect>& clip);
+    // The widgets on one object.
+    struct Widgets {
+        const Image* image = nullptr;
+        const TextLabel* label = nullptr;
+        Button* button = nullptr;
+        DragScroll* drag = nullptr;
+        const Canvas* canvas = nullptr;
+        const ScrollView* scroll = nullptr;
+    };
+    Widgets widgetsOf(const SceneObject& object);
+    void walk(SceneObject& object, const UiLayout::Node& node, Widgets widgets, const std::optional<UiRect>& clip);
     void letGo(Held& held);
     const Element* topmost(Vec2 point, bool dragOnly) const;
     bool press(Vec2 point, int touch);
@@ -86,6 +99,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Element> elements_;
     std::vector<Held> held_;
+    std::unordered_map<const TypeInfo*, std::uint8_t> kinds_; // widget kinds of each component type
 };
 
 } // namespace dh
