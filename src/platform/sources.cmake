@@ -4,9 +4,13 @@ list(APPEND PLATFORM_SOURCES
   platform/Behaviour.cpp
   platform/Component.cpp
   platform/Input.cpp
+  platform/InputCodec.cpp
+  platform/InputPlayback.cpp
+  platform/InputRecorder.cpp
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp
+  platform/OutputFile.cpp
   platform/PrefsStore.cpp
   platform/Registry.cpp
   platform/Routine.cpp
