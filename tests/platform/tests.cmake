@@ -19,6 +19,7 @@ dinohunt_test(dh_runtime_tests
   platform/SceneLoaderTest.cpp
   platform/InputTest.cpp
   platform/MathTest.cpp
+  platform/FixedStepTest.cpp
 )
 include(platform/physics/tests.cmake)
 include(platform/anim/tests.cmake)
