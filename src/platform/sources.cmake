@@ -17,6 +17,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Routine.cpp
   platform/SceneLoader.cpp
   platform/SceneObject.cpp
+  platform/Text.cpp
   platform/World.cpp
 )
 include(platform/render/sources.cmake)
