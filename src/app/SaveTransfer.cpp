@@ -1,9 +1,5 @@
 #include "app/SaveTransfer.h"
 
-<<<<<<< HEAD
-=======
-#include <cmath>
->>>>>>> main
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -28,37 +24,6 @@ void report(std::string* out, std::string text) {
     if (out) *out = std::move(text);
 }
 
-<<<<<<< HEAD
-=======
-Json valueJson(const PrefsStore::Value& value) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
-    if (const auto* f = std::get_if<float>(&value)) return *f;
-    return std::get<std::string>(value);
-}
-
-std::optional<PrefsStore::Value> checkedValue(keys::KeyType type, const Json& value) {
-    switch (type) {
-    case keys::KeyType::Int:
-        if (value.is_number_integer()) {
-            const auto v = value.get<std::int64_t>();
-            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
-                return static_cast<std::int32_t>(v);
-        }
-        return std::nullopt;
-    case keys::KeyType::Float:
-        if (value.is_number()) {
-            const double v = value.get<double>();
-            if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
-        }
-        return std::nullopt;
-    case keys::KeyType::Text:
-        if (value.is_string()) return value.get<std::string>();
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
->>>>>>> main
 int fail(const std::string& message) {
     std::fprintf(stderr, "dinohunt save: %s\n", message.c_str());
     return 2;
@@ -77,11 +42,7 @@ bool exportTo(const PrefsStore& store, const std::filesystem::path& file, int* s
             ++left;
     }
     if (skipped) *skipped = left;
-<<<<<<< HEAD
     const Json doc = {{"format", kFormat}, {"version", kVersion}, {"keys", prefsjson::write(kept)}};
-=======
-    const Json doc = {{"format", kFormat}, {"version", kVersion}, {"keys", keysJson}};
->>>>>>> main
     return OutputFile::write(file, doc.dump(2) + "\n", error);
 }
 

@@ -46,7 +46,7 @@ bool checkBeforeRun(const SimOptions& o, const std::string& scene, SimScript& sc
     if (o.untilScene && !World::sceneExists(*o.untilScene)) return fail("--until-scene: unknown scene '" + *o.untilScene + "'");
     if (o.scriptPath && !script.load(*o.scriptPath, error)) return false;
     if (o.dumpPath && *o.dumpPath != "-" && !OutputFile::check(*o.dumpPath, error)) return false;
-    for (const auto* path : {&o.out, &o.reportPath})
+    for (const auto* path : {&o.out, &o.reportPath, &o.recordPath})
         if (*path && !OutputFile::check(**path, error)) return false;
     return true;
 }
@@ -127,18 +127,13 @@ int runSim(const SimOptions& o) {
     const std::string scene = replay ? replay->scene : o.scene.empty() ? std::string(scenes::Start) : o.scene;
     // Everything that can be refused is checked before the store is touched.
     SimScript script;
-<<<<<<< HEAD
-    if (replay && !script.parse("of the replay", replay->script, &error)) return usageError(error);
-    if (o.scriptPath && !script.load(*o.scriptPath, &error)) return usageError(error);
+    if (!checkBeforeRun(o, scene, script, &error)) return usageError(error);
     std::optional<InputPlayback> playback;
     if (replay) {
+        if (!script.parse("of the replay", replay->script, &error)) return usageError(error);
         script.skipInputSteps();
         playback = InputPlayback::parse(replay->input, replay->frames, &error);
     }
-=======
-    std::string error;
-    if (!checkBeforeRun(o, scene, script, &error)) return usageError(error);
->>>>>>> main
 
     auto store = replay ? PrefsStore::open(":memory:", &error) : openStoreWithPresets(o, &error);
     if (!store) return usageError(error);
