@@ -8,6 +8,7 @@ list(APPEND PLATFORM_SOURCES
   platform/InputCodec.cpp
   platform/InputPlayback.cpp
   platform/InputRecorder.cpp
+  platform/JsonText.cpp
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp
