@@ -29,8 +29,10 @@ struct SimOptions {
     std::optional<bool> online;
     bool log = false;
     std::optional<std::string> dumpPath; // "-" for stdout
+    std::optional<std::string> recordPath;
+    std::optional<std::string> replayPath;
+    std::optional<std::string> out; // `shot` only
     // The screen that UI rectangles, touches and shots are laid out for.
-    std::optional<std::string> out;
     int width = 1280, height = 720;
     bool help = false; // --help: print the usage, run nothing
 

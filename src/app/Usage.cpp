@@ -16,7 +16,8 @@ const char* const kSimUsage =
     "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
     "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
     "                    [--dump FILE|-] [--size WxH] [--levels all|N|A-B [--seeds N]\n"
-    "                    [--loadout free|all] [--report FILE.html]]\n"
+    "                    [--loadout free|all] [--report FILE.html]] [--record FILE]\n"
+    "       dinohunt sim --replay FILE [--dump FILE|-] [--log] [--until-scene NAME]\n"
     "Runs a scene headless at a fixed step. The store is a fresh one in memory unless --prefs FILE\n"
     "names a store file; the player's own save is never touched. UI rectangles in the dump and\n"
     "touch steps are in pixels of a WxH screen (1280x720 unless --size says otherwise).\n";
