@@ -131,7 +131,7 @@ int runSim(const SimOptions& o) {
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
 
     std::optional<Bot> bot;
-    if (o.bot) bot.emplace(world);
+    if (o.bot) bot.emplace(world, o.seed);
     const long frames = o.frameCount();
     for (long f = 0; f < frames; ++f) {
         world.beginFrame(o.dt);
