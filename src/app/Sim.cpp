@@ -13,6 +13,9 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
+#include "platform/services/AppLifetime.h"
+#include "platform/web/Network.h"
+#include "promo/AdIDs.h"
 
 namespace dh {
 
@@ -35,6 +38,12 @@ std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& o, std::strin
     for (const auto& [k, v] : o.setFloats) store->setFloat(k, v);
     for (const auto& [k, v] : o.setTexts) store->setString(k, v);
     return store;
+}
+
+void applyNetworkOptions(const SimOptions& o, std::optional<bool> fallback) {
+    Network::setOverride(o.online ? o.online : fallback);
+    if (!o.configUrls.empty())
+        AdIDs::RunXmlUrls = std::make_pair(o.configUrls.front(), o.configUrls.back());
 }
 
 static int usageError(const std::string& msg) {
@@ -80,7 +89,6 @@ static int runLevels(const SimOptions& o) {
 }
 
 int runSim(const SimOptions& o) {
-    if (o.online && *o.online) return usageError("--online is not available yet: the web client comes later");
     Log::setEcho(o.log);
     if (o.levels) return runLevels(o);
     const std::string scene = o.scene.empty() ? std::string(scenes::Start) : o.scene;
@@ -93,10 +101,13 @@ int runSim(const SimOptions& o) {
     auto store = openStoreWithPresets(o, &error);
     if (!store) return usageError(error);
 
+    // Headless runs are offline unless told otherwise, so that a run never depends on the machine.
+    applyNetworkOptions(o, false);
     World world;
     world.seed(o.seed);
     world.setPrefs(store.get());
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
+    const AppLifetime* app = world.system<AppLifetime>();
 
     std::optional<Bot> bot;
     if (o.bot) bot.emplace(world);
@@ -107,6 +118,7 @@ int runSim(const SimOptions& o) {
         if (bot) bot->act();
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;
+        if (app && app->quitRequested()) break;
     }
 
     if (o.dumpPath) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SimOptions.h"
@@ -12,6 +13,9 @@ class World;
 // Opens the store the options name (or the per-user default) and writes the --set presets.
 // Null with one error line when the store cannot be used.
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std::string* error);
+
+// --online / --offline (else `fallback`: none for the machine's own state) and --config-url.
+void applyNetworkOptions(const SimOptions& options, std::optional<bool> fallback);
 
 // `dinohunt sim`: runs a scene headless at a fixed step. Returns the process exit status.
 int runSim(const SimOptions& options);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/services/UrlOpener.h"
+
 namespace dh {
 
 long SimOptions::frameCount() const {
@@ -88,6 +90,10 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             o.online = false;
         } else if (a == "--online") {
             o.online = true;
+        } else if (a == "--config-url") {
+            if (!value(v) || !UrlOpener::acceptable(v)) return fail("--config-url needs an http or https address");
+            if (o.configUrls.size() == 2) return fail("--config-url goes at most twice: the document and its backup");
+            o.configUrls.push_back(v);
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--dump") {

@@ -23,6 +23,7 @@ struct SimOptions {
     bool bot = false;
     std::optional<std::string> levels; // with --bot: all, N or A-B
     std::optional<bool> online;
+    std::vector<std::string> configUrls; // --config-url, at most twice: the document, then its backup
     bool log = false;
     std::optional<std::string> dumpPath; // "-" for stdout
     // Options only `shot` reads.

@@ -10,11 +10,11 @@
 namespace {
 
 void usage() {
-    std::fputs("usage: dinohunt [--level N --gun K]\n"
+    std::fputs("usage: dinohunt [--level N --gun K] [--offline | --online] [--config-url URL [--config-url BACKUP]]\n"
                "       dinohunt sim [--scene NAME] [--prefs FILE] [--set KEY=INT]... [--setf KEY=FLOAT]...\n"
                "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
                "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
-               "                    [--dump FILE|-] [--levels all|N|A-B]\n"
+               "                    [--dump FILE|-] [--levels all|N|A-B] [--config-url URL [--config-url BACKUP]]\n"
                "       dinohunt shot --scene NAME [the sim options] --frames N --size WxH --out FILE.png\n",
                stderr);
 }

@@ -109,7 +109,8 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
         {"--script", file("missing.json")},
         {"--script", file("noobject.json")},
         {"--levels", "3"},
-        {"--online"},
+        {"--config-url", "file:///etc/passwd"},
+        {"--config-url", "http://a/1", "--config-url", "http://a/2", "--config-url", "http://a/3"},
     };
     for (const auto& extra : cases) {
         std::filesystem::remove(file("p.db"));

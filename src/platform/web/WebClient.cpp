@@ -123,7 +123,8 @@ void WebClient::finish(Transfer& t, int code) {
             d.done_ = true;
         }
     }
-    if (!d.ok()) Log::line("web: " + d.url().substr(0, 200) + ": " + d.error());
+    // An empty address is "no picture here", not worth a line.
+    if (!d.ok() && !d.url().empty()) Log::line("web: " + d.url().substr(0, 200) + ": " + d.error());
     if (t.easy) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
         curl_easy_cleanup(t.easy);

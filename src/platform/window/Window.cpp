@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/services/AppLifetime.h"
 #include "platform/render/Gui.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/InputPump.h"
@@ -91,6 +92,7 @@ long Window::run(World& world) {
                         .count();
         }
         if (options_.frames > 0 && world.frame() >= options_.frames) break;
+        if (const auto* app = world.system<AppLifetime>(); app && app->quitRequested()) break;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double budget = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
         if (minimised)

@@ -1,0 +1,16 @@
+#include "platform/services/AppLifetime.h"
+
+#include "platform/Log.h"
+
+namespace dh {
+
+void AppLifetime::quit() {
+    if (quit_) return;
+    quit_ = true;
+    Log::line("application: quit");
+    world().recordEvent("quit");
+}
+
+static const bool registered = World::registerSystem(typeid(AppLifetime), [] { return std::make_unique<AppLifetime>(); });
+
+} // namespace dh
