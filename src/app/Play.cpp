@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Sim.h"
+#include "app/Usage.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
 #include "platform/Log.h"
@@ -59,7 +60,10 @@ int runPlay(int argc, char** argv) {
         const bool hasValue = i + 1 < args.size();
         const std::string v = hasValue ? args[i + 1] : std::string();
         int n = 0;
-        if (a == "--level") {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kPlayUsage, stdout);
+            return 0;
+        } else if (a == "--level") {
             if (!hasValue || !number(v, n) || n < 1 || n > 20)
                 return fail(2, "--level needs a level 1 to 20");
             level = n;
@@ -77,8 +81,8 @@ int runPlay(int argc, char** argv) {
                 return fail(2, "--fps needs frames per second (0: no cap)");
             fps = n;
         } else if (a == "--frames") {
-            if (!hasValue || !number(v, n) || n < 0)
-                return fail(2, "--frames needs a number of frames (0: until closed)");
+            if (!hasValue || !number(v, n) || n < 0 || n > 1'000'000'000)
+                return fail(2, "--frames needs a number of frames up to a billion (0: until closed)");
             frames = n;
         } else if (a == "--online" || a == "--offline") {
             store.online = a == "--online";
@@ -114,12 +118,20 @@ int runPlay(int argc, char** argv) {
     Window::Options options;
     options.window.width = width;
     options.window.height = height;
-    if (fps) options.maxFps = *fps;
+    if (fps) {
+        options.fakeFps = *fps;
+        options.maxFps = *fps;
+    }
     if (frames) options.frames = *frames;
     options.launched = launched;
     std::string error;
     auto window = Window::open(options, &error);
     if (!window) return fail(1, error);
+    if (!store.prefsPath) {
+        auto path = PrefsStore::defaultPath(&error);
+        if (!path) return fail(2, "no store: " + error + " (give --prefs FILE)");
+        store.prefsPath = path->string();
+    }
     auto prefs = openStoreWithPresets(store, &error);
     if (!prefs) return fail(2, error);
 
@@ -133,9 +145,10 @@ int runPlay(int argc, char** argv) {
     if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
     const long drawn = window->run(world);
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "window: %ld frames, first after %.0f ms, peak resident %.0f MB",
-                  drawn, window->firstFrameMs(), peakResidentMb());
+    char summary[200];
+    std::snprintf(summary, sizeof summary,
+                  "window: %ld drawn, %ld simulated, %.2f game s, first after %.0f ms, peak resident %.0f MB", drawn,
+                  window->simulated(), world.time(), window->firstFrameMs(), peakResidentMb());
     Log::line(summary);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
@@ -46,7 +47,7 @@ World::~World() {
     systems_.clear();
 }
 
-void World::recordEvent(const std::string& kind, nlohmann::ordered_json fields) {
+void World::recordEvent(const std::string& kind, const nlohmann::ordered_json& fields) {
     nlohmann::ordered_json e = nlohmann::ordered_json::object();
     e["frame"] = clock_.frame;
     e["kind"] = kind;
@@ -492,6 +493,7 @@ void World::enterScene(const std::string& name, SceneLoader::Scene& scene) {
     }
     for (const auto& r : changed)
         if (SceneObject* o = r.get()) o->runActiveHooks();
+    for (auto& s : systems_) s->sceneLoaded(*this);
 }
 
 bool World::loadSceneNow(const std::string& name, std::string* error) {

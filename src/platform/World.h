@@ -32,6 +32,9 @@ public:
     virtual void step(World&) {}
     // After the scene's objects are gone in a scene change.
     virtual void sceneUnloaded(World&) {}
+    // After a new scene's objects have joined and run their first hooks: the place to build what
+    // the scene's first frame would otherwise stall on.
+    virtual void sceneLoaded(World&) {}
     // Order of steps among systems: lower first.
     virtual int order() const { return 0; }
 
@@ -71,7 +74,7 @@ public:
     std::mt19937& random() { return random_; }
     void seed(std::uint32_t seed) { random_.seed(seed); }
     // Events for the sim dump ("scene", "url", "ad", "analytics", "sound", ...).
-    void recordEvent(const std::string& kind, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    void recordEvent(const std::string& kind, const nlohmann::ordered_json& fields);
     const std::vector<nlohmann::ordered_json>& events() const { return events_; }
 
     template <class S> S* system() const {

@@ -19,6 +19,7 @@ dinohunt_test(dh_runtime_tests
   platform/SceneLoaderTest.cpp
   platform/InputTest.cpp
   platform/MathTest.cpp
+  platform/FixedStepTest.cpp
 )
 include(platform/physics/tests.cmake)
 include(platform/anim/tests.cmake)
@@ -26,3 +27,4 @@ include(platform/audio/tests.cmake)
 include(platform/ui/tests.cmake)
 include(platform/render/tests.cmake)
 include(platform/web/tests.cmake)
+include(platform/window/tests.cmake)

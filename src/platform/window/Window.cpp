@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/FixedStep.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/services/AppLifetime.h"
 #include "platform/render/Gui.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/GamepadPump.h"
 #include "platform/window/InputPump.h"
 #include "platform/window/OnScreenControls.h"
 
@@ -47,40 +49,49 @@ void Window::quit() {
 long Window::run(World& world) {
     quitAsked = false;
     InputPump pump(world.input());
+    GamepadPump pads(world.input());
     pump.claims = [&world](Vec2 p) {
         const OnScreenControls* c = world.findFirst<OnScreenControls>();
         return c && c->isActiveAndEnabled() && c->hits(p);
     };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const int paceFps = options_.fakeFps > 0 ? options_.fakeFps : options_.maxFps;
+    FixedStep stepper(options_.step);
     Uint64 last = SDL_GetPerformanceCounter();
     long drawn = 0;
     bool minimised = false;
+    simulated_ = 0;
     while (!quitAsked) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a breakpoint, a dragged window) must not become one huge step.
-        const float dt =
-            static_cast<float>(std::clamp(static_cast<double>(now - last) / frequency, 0.0, 0.1));
+        const double elapsed =
+            options_.fakeFps > 0 ? 1.0 / options_.fakeFps : static_cast<double>(now - last) / frequency;
         last = now;
 
         const Vec2 drawable = context_->drawableSize();
         pump.setScale(context_->windowSize(), drawable);
         Gui::setScreenSize(drawable);
         if (auto* ui = world.system<UiSystem>()) ui->setScreenSize(drawable);
-        world.beginFrame(dt);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             pump.handle(e);
+            pads.handle(e);
             if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.releaseAll();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                     minimised = false;
             }
         }
         if (pump.quitRequested()) break;
-        pump.endFrame(dt);
-        if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
-            c->feed();
-        world.runFrame();
+        // Events since the last picture reach the next world frame; held keys and sticks turn
+        // the view by the step in each frame.
+        stepper.advance(world, elapsed, [&] {
+            pump.endFrame(stepper.step());
+            pads.endFrame(stepper.step());
+            if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
+                c->feed();
+        });
+        simulated_ = stepper.simulated();
 
         if (!minimised) {
             renderer_->render(world, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
@@ -91,10 +102,10 @@ long Window::run(World& world) {
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openedAt_)
                         .count();
         }
-        if (options_.frames > 0 && world.frame() >= options_.frames) break;
+        if (options_.frames > 0 && drawn >= options_.frames) break;
         if (const auto* app = world.system<AppLifetime>(); app && app->quitRequested()) break;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        const double budget = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
+        const double budget = paceFps > 0 ? 1.0 / paceFps : 0.0;
         if (minimised)
             SDL_Delay(50);
         else if (spent < budget)
