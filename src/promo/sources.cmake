@@ -8,5 +8,7 @@ list(APPEND GAME_SOURCES
   promo/OrbMoreGames.cpp
   promo/OrbPopupAd.cpp
   promo/OrbReadXML.cpp
+  promo/PictureField.cpp
   promo/TouchRay.cpp
 )
+list(APPEND GAME_PRIVATE_LIBS pugixml::pugixml)

@@ -1,6 +1,7 @@
 #include "platform/services/PlatformPlugin.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 #include "platform/services/UrlOpener.h"

@@ -4,3 +4,4 @@ list(APPEND PLATFORM_SOURCES
   platform/web/PictureDecoder.cpp
   platform/web/WebClient.cpp
 )
+list(APPEND PLATFORM_PRIVATE_LIBS CURL::libcurl)
