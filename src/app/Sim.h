@@ -8,6 +8,7 @@
 namespace dh {
 
 class PrefsStore;
+class SimScript;
 class World;
 
 // Opens the store --prefs names (or a fresh one in memory) and writes the --set presets.
@@ -16,6 +17,10 @@ std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std:
 
 // --online / --offline (else `fallback`: none for the machine's own state) and --config-url.
 void applyNetworkOptions(const SimOptions& options, std::optional<bool> fallback);
+
+// Checks what a run of `scene` needs before anything lasting happens: the scene and
+// --until-scene exist, the script loads, every output path can be written. Loads the script.
+bool checkBeforeRun(const SimOptions& options, const std::string& scene, SimScript& script, std::string* error);
 
 // `dinohunt sim`: runs a scene headless at a fixed step. Returns the process exit status.
 int runSim(const SimOptions& options);

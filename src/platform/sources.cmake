@@ -8,11 +8,13 @@ list(APPEND PLATFORM_SOURCES
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp
+  platform/OutputFile.cpp
   platform/PrefsStore.cpp
   platform/Registry.cpp
   platform/Routine.cpp
   platform/SceneLoader.cpp
   platform/SceneObject.cpp
+  platform/Text.cpp
   platform/World.cpp
 )
 include(platform/render/sources.cmake)
