@@ -1,10 +1,12 @@
 #include "app/SimScript.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Behaviour.h"
+#include "platform/JsonText.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
 #include "platform/web/Network.h"
@@ -42,6 +44,12 @@ Behaviour* findBehaviour(World& world, const std::string& type, const std::strin
 } // namespace
 
 bool SimScript::load(const std::string& path, std::string* error) {
+    // A FIFO or a device would block the run or never end; a script is a file.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "script " + path + ": not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "script " + path + ": cannot be read";
@@ -58,9 +66,10 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         if (error) *error = "script " + label + ": step " + std::to_string(i) + ": " + msg;
         return false;
     };
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    std::string why = "not an array";
+    const auto doc = parseJson(text, &why);
     if (doc.is_discarded() || !doc.is_array()) {
-        if (error) *error = "script " + label + ": expected a JSON array of steps";
+        if (error) *error = "script " + label + ": expected a JSON array of steps (" + why + ")";
         return false;
     }
     steps_.clear();

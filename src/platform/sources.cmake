@@ -5,6 +5,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Component.cpp
   platform/FixedStep.cpp
   platform/Input.cpp
+  platform/JsonText.cpp
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp
