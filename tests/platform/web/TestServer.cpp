@@ -45,9 +45,11 @@ std::string hugePngHeader() {
 TestServer::TestServer() : server_(std::make_unique<httplib::Server>()) {
     auto& s = *server_;
     s.set_keep_alive_max_count(1);
-    s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Counted as each request arrives, so that a test reads the count once its client is done.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::lock_guard<std::mutex> g(lock_);
         ++hits_[req.path];
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
         while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
