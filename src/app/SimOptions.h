@@ -30,6 +30,8 @@ struct SimOptions {
     std::vector<std::string> configUrls; // --config-url, at most twice: the document, then its backup
     bool log = false;
     std::optional<std::string> dumpPath; // "-" for stdout
+    std::optional<std::string> recordPath;
+    std::optional<std::string> replayPath;
     // Options only `shot` reads.
     std::optional<std::string> out;
     int width = 1280, height = 720;
