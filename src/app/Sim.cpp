@@ -161,7 +161,7 @@ int runSim(const SimOptions& o) {
     const AppLifetime* app = world.system<AppLifetime>();
 
     std::optional<Bot> bot;
-    if (o.bot) bot.emplace(world);
+    if (o.bot) bot.emplace(world, o.seed);
     std::optional<InputRecorder> recorder;
     if (o.recordPath) recorder.emplace();
     const long frames = replay ? replay->frames : o.frameCount();
