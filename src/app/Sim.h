@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SimOptions.h"
@@ -16,6 +17,9 @@ std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std:
 
 // The screen size the UI lays out for and the GUI pass draws on, as the window would set it.
 void setScreenSize(World& world, int width, int height);
+
+// --online / --offline (else `fallback`: none for the machine's own state) and --config-url.
+void applyNetworkOptions(const SimOptions& options, std::optional<bool> fallback);
 
 // Checks what a run of `scene` needs before anything lasting happens: the scene and
 // --until-scene exist, the script loads, every output path can be written. Loads the script.

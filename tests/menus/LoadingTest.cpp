@@ -67,14 +67,14 @@ TEST_F(LoadingTest, TheFactIsOneOfTheScenesEachEquallyLikely) {
     for (const auto& [fact, n] : seen) EXPECT_GT(n, 10) << fact;
 }
 
-TEST_F(LoadingTest, TheStartSceneWaitsTwoSecondsOfGameTime) {
+TEST_F(LoadingTest, TheStartSceneWaitsOnGameTime) {
     load("Start");
     world->setClockScale(0);
     run(600);
     EXPECT_EQ(world->sceneName(), "Start") << "a paused clock holds the start scene";
     world->setClockScale(1);
     runSeconds(2.05f);
-    EXPECT_EQ(world->sceneName(), "MainMenu");
+    EXPECT_EQ(world->sceneName(), "MainMenu") << "at the latest after two seconds";
 }
 
 } // namespace

@@ -22,10 +22,10 @@ int clicks(const World& w) {
 
 TEST_F(MenuFlowTest, AFreshInstallWalksThroughStartIntoTheBonusScreenAndCountsLaunches) {
     load("Start");
-    run(120);
-    EXPECT_EQ(world->sceneName(), "Start") << "the start scene holds for two seconds";
+    run(1);
     EXPECT_EQ(key("SceneLoadCount"), 1);
-    run(2);
+    // The config loader or the launch step opens the menu, within two seconds.
+    for (int i = 0; i < 121 && world->sceneName() == "Start"; ++i) run(1);
     ASSERT_EQ(world->sceneName(), "MainMenu");
     EXPECT_EQ(screen(), Bonus);
     EXPECT_EQ(key("FirstTime"), 1);
