@@ -67,14 +67,19 @@ TEST_F(LoadingTest, TheFactIsOneOfTheScenesEachEquallyLikely) {
     for (const auto& [fact, n] : seen) EXPECT_GT(n, 10) << fact;
 }
 
-TEST_F(LoadingTest, TheStartSceneWaitsOnGameTime) {
-    load("Start");
+TEST_F(LoadingTest, TheLaunchStepOpensTheMenuAfterTwoSecondsOfGameTime) {
+    world = std::make_unique<World>();
+    world->setPrefs(store.get());
+    std::string error;
+    ASSERT_TRUE(world->loadSceneText("launch", R"({"objects": [{"template": "Start/AutoLoad"}]})", &error)) << error;
     world->setClockScale(0);
     run(600);
-    EXPECT_EQ(world->sceneName(), "Start") << "a paused clock holds the start scene";
+    EXPECT_EQ(world->sceneName(), "launch") << "a paused clock holds it";
     world->setClockScale(1);
-    runSeconds(2.05f);
-    EXPECT_EQ(world->sceneName(), "MainMenu") << "at the latest after two seconds";
+    run(119);
+    EXPECT_EQ(world->sceneName(), "launch");
+    run(2);
+    EXPECT_EQ(world->sceneName(), "MainMenu");
 }
 
 } // namespace

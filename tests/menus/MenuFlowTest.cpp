@@ -27,6 +27,7 @@ TEST_F(MenuFlowTest, AFreshInstallWalksThroughStartIntoTheBonusScreenAndCountsLa
     // The config loader or the launch step opens the menu, within two seconds.
     for (int i = 0; i < 121 && world->sceneName() == "Start"; ++i) run(1);
     ASSERT_EQ(world->sceneName(), "MainMenu");
+    run(1);
     EXPECT_EQ(screen(), Bonus);
     EXPECT_EQ(key("FirstTime"), 1);
     EXPECT_EQ(key("Bonus"), 1);
@@ -49,6 +50,7 @@ TEST_F(MenuFlowTest, AFreshInstallWalksThroughStartIntoTheBonusScreenAndCountsLa
     runSeconds(2.1f);
     ASSERT_EQ(world->sceneName(), "MainMenu");
     EXPECT_EQ(screen(), Home);
+    EXPECT_EQ(key("SceneLoadCount"), 2) << "counted once per launch";
 }
 
 TEST_F(MenuFlowTest, TheMenuTopsUpABalanceOfAHundredOrLess) {
