@@ -1,39 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
+#include "RunGame.h"
 #include "platform/PrefsStore.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Exit status of the game binary run with `args`, no shell in between; stderr goes to `errFile`.
+// The exit status of the game run with these arguments; its error output lands in errFile.
 int runGame(const std::vector<std::string>& args, const fs::path& errFile) {
-    std::vector<std::string> all{DINOHUNT_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const dh::test::GameRun r = dh::test::runGame(args);
+    std::ofstream(errFile, std::ios::binary) << r.err;
+    return r.status;
 }
 
 std::string readFile(const fs::path& p) {

@@ -20,6 +20,7 @@ dinohunt_test(dh_runtime_tests
   platform/InputTest.cpp
   platform/MathTest.cpp
   platform/FixedStepTest.cpp
+  platform/services/UrlOpenerTest.cpp
 )
 include(platform/physics/tests.cmake)
 include(platform/anim/tests.cmake)
