@@ -1,10 +1,13 @@
 #include "app/SimScript.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Behaviour.h"
+#include "platform/JsonText.h"
+#include "platform/Registry.h"
 #include "platform/World.h"
 
 namespace dh {
@@ -40,6 +43,12 @@ Behaviour* findBehaviour(World& world, const std::string& type, const std::strin
 } // namespace
 
 bool SimScript::load(const std::string& path, std::string* error) {
+    // A FIFO or a device would block the run or never end; a script is a file.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "script " + path + ": not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "script " + path + ": cannot be read";
@@ -56,9 +65,10 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         if (error) *error = "script " + label + ": step " + std::to_string(i) + ": " + msg;
         return false;
     };
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    std::string why = "not an array";
+    const auto doc = parseJson(text, &why);
     if (doc.is_discarded() || !doc.is_array()) {
-        if (error) *error = "script " + label + ": expected a JSON array of steps";
+        if (error) *error = "script " + label + ": expected a JSON array of steps (" + why + ")";
         return false;
     }
     steps_.clear();
@@ -91,6 +101,17 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
                                       s[pair][1].is_number()))
                 return fail(i, std::string("\"") + pair + "\" needs [X, Y]");
         if (s.contains("back") && s["back"] != true) return fail(i, "\"back\" needs true");
+        // Names are checked against the registry now, so that a misspelt one fails before the run.
+        if (s.contains("behaviour")) {
+            if (!s["behaviour"].is_string()) return fail(i, "\"behaviour\" needs a type name");
+            const std::string type = s["behaviour"].get<std::string>();
+            const TypeInfo* info = Registry::instance().find(type);
+            if (!info) return fail(i, "unknown behaviour type '" + type + "'");
+            if (s.contains("call") && !info->op(s["call"].get<std::string>()))
+                return fail(i, type + " has no operation '" + s["call"].get<std::string>() + "'");
+            if (s.contains("set") && !info->field(s["set"].get<std::string>()))
+                return fail(i, type + " has no field '" + s["set"].get<std::string>() + "'");
+        }
         steps_.push_back({s["frame"].get<long>(), i, s});
     }
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });

@@ -6,14 +6,17 @@ list(APPEND PLATFORM_SOURCES
   platform/Contract.cpp
   platform/FixedStep.cpp
   platform/Input.cpp
+  platform/JsonText.cpp
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp
+  platform/OutputFile.cpp
   platform/PrefsStore.cpp
   platform/Registry.cpp
   platform/Routine.cpp
   platform/SceneLoader.cpp
   platform/SceneObject.cpp
+  platform/Text.cpp
   platform/World.cpp
 )
 include(platform/render/sources.cmake)

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "RunGame.h"
+#include "support/RunGame.h"
 #include "platform/PrefsStore.h"
 
 namespace {

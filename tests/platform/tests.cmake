@@ -1,6 +1,9 @@
 dinohunt_test(platform_tests
   platform/LogTest.cpp
   platform/PrefsStoreTest.cpp
+  platform/PrefsPathTest.cpp
+  platform/TextTest.cpp
+  platform/OutputFileTest.cpp
 )
 
 # A separate process that the durability test kills mid-write.
@@ -13,6 +16,7 @@ include(platform/kits/tests.cmake)
 dinohunt_test(dh_runtime_tests
   platform/RuntimeFixtures.cpp
   platform/LifecycleTest.cpp
+  platform/PathologicalSceneTest.cpp
   platform/InvokeTest.cpp
   platform/RoutineTest.cpp
   platform/RegistryTest.cpp
