@@ -72,6 +72,7 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         return false;
     }
     steps_.clear();
+    text_ = text;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& s = doc[i];
         if (!s.is_object() || !s.contains("frame") || !s["frame"].is_number_integer() || s["frame"].get<long>() < 1)
@@ -137,6 +138,10 @@ bool SimScript::run(World& world, const Step& step, std::string* error) {
     const std::string objectName = s.value("object", "");
     const std::string* objectFilter = s.contains("object") ? &objectName : nullptr;
     Input& input = world.input();
+    if (skipInput_) {
+        for (const char* kind : {"axis", "button", "press", "look", "touch", "back"})
+            if (s.contains(kind)) return true;
+    }
     if (s.contains("call") || s.contains("enable") || s.contains("set")) {
         const std::string type = s["behaviour"].get<std::string>();
         Behaviour* b = findBehaviour(world, type, objectFilter);

@@ -6,6 +6,9 @@ list(APPEND PLATFORM_SOURCES
   platform/Contract.cpp
   platform/FixedStep.cpp
   platform/Input.cpp
+  platform/InputCodec.cpp
+  platform/InputPlayback.cpp
+  platform/InputRecorder.cpp
   platform/JsonText.cpp
   platform/InvokeQueue.cpp
   platform/Log.cpp

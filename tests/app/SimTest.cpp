@@ -8,7 +8,7 @@
 #include <string>
 #include <sqlite3.h>
 
-#include "support/RunGame.h"
+#include "GameProcess.h"
 #include "support/SmallDisk.h"
 
 namespace {

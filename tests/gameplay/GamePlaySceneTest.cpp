@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/RunGame.h"
+#include "GameProcess.h"
 #include "core/GunCatalogue.h"
 #include "gameplay/Script_Main.h"
 #include "gameplay/Test_UiShoot.h"

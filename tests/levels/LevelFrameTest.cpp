@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "support/RunGame.h"
+#include "GameProcess.h"
 #include "gameplay/Script_Main.h"
 #include "levels/Lev_20script.h"
 #include "levels/Level1_script.h"

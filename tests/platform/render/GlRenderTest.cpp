@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/RunGame.h"
+#include "GameProcess.h"
 #include "XvfbDisplay.h"
 #include "platform/Behaviour.h"
 #include "platform/World.h"
