@@ -150,7 +150,7 @@ int runSim(const SimOptions& o) {
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
 
     std::optional<Bot> bot;
-    if (o.bot) bot.emplace(world);
+    if (o.bot) bot.emplace(world, o.seed);
     std::optional<InputRecorder> recorder;
     if (o.recordPath) recorder.emplace();
     const long frames = replay ? replay->frames : o.frameCount();

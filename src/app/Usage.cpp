@@ -4,12 +4,16 @@ namespace dh {
 
 const char* const kPlayUsage =
     "usage: dinohunt [--level N] [--gun K] [--scene NAME] [--prefs FILE] [--size WxH] [--fps N] [--frames N]\n"
+    "                [--record FILE]\n"
+    "       dinohunt --replay FILE [--fps N] [--frames N]\n"
     "       dinohunt save export|import FILE [--prefs STORE]\n"
     "       dinohunt sim --help | dinohunt shot --help\n"
     "Opens the window and plays, on the player's store unless --prefs names another file.\n"
     "The world steps in fixed frames of 1/60 s whatever the display does. --fps N draws N frames\n"
     "a second on a display clock of exactly 1/N s a frame (0: the real clock, uncapped); --frames N\n"
-    "closes the window after N drawn frames (0: when closed).\n";
+    "closes the window after N drawn frames (0: when closed). --record FILE writes a replay of\n"
+    "the session when the window closes; --replay FILE shows one (Space pauses, 1, 2 and 4 set\n"
+    "the speed) on a store in memory.\n";
 
 const char* const kSimUsage =
     "usage: dinohunt sim [--scene NAME] [--prefs FILE] [--set KEY=INT]... [--setf KEY=FLOAT]...\n"
