@@ -24,6 +24,8 @@
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/web/WebClient.h"
 #include "platform/window/Window.h"
 
 namespace dh {
@@ -89,6 +91,13 @@ int runPlay(int argc, char** argv) {
             if (!hasValue || !number(v, n) || n < 0 || n > 1'000'000'000)
                 return fail(2, "--frames needs a number of frames up to a billion (0: until closed)");
             frames = n;
+        } else if (a == "--online" || a == "--offline") {
+            store.online = a == "--online";
+            continue;
+        } else if (a == "--config-url") {
+            if (!hasValue || !UrlOpener::acceptable(v)) return fail(2, "--config-url needs an http or https address");
+            if (store.configUrls.size() == 2) return fail(2, "--config-url goes at most twice: the document and its backup");
+            store.configUrls.push_back(v);
         } else if (a == "--record" || a == "--replay") {
             if (!hasValue || v.empty()) return fail(2, a + " needs a file path");
             (a == "--record" ? recordPath : replayPath) = v;
@@ -171,7 +180,11 @@ int runPlay(int argc, char** argv) {
     const auto startingPrefs = prefs->entries();
     const std::uint32_t seed = replay ? replay->seed : static_cast<std::uint32_t>(SDL_GetTicks());
 
+    applyNetworkOptions(store, std::nullopt);
     World world;
+    // In a window nothing waits for the network.
+    if (auto* web = world.system<WebClient>()) web->setMode(WebClient::Mode::Background);
+    if (auto* opener = world.system<UrlOpener>()) opener->setLaunch(true);
     world.seed(seed);
     world.setPrefs(prefs.get());
     if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));

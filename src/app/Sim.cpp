@@ -19,6 +19,9 @@
 #include "platform/PrefsStore.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "platform/services/AppLifetime.h"
+#include "platform/web/Network.h"
+#include "promo/AdIDs.h"
 #include "platform/ui/UiSystem.h"
 
 namespace dh {
@@ -36,6 +39,12 @@ std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& o, std::strin
         return nullptr;
     }
     return store;
+}
+
+void applyNetworkOptions(const SimOptions& o, std::optional<bool> fallback) {
+    Network::setOverride(o.online ? o.online : fallback);
+    if (!o.configUrls.empty())
+        AdIDs::RunXmlUrls = std::make_pair(o.configUrls.front(), o.configUrls.back());
 }
 
 bool checkBeforeRun(const SimOptions& o, const std::string& scene, SimScript& script, std::string* error) {
@@ -119,7 +128,6 @@ static int runLevels(const SimOptions& o) {
 }
 
 int runSim(const SimOptions& o) {
-    if (o.online && *o.online) return usageError("--online is not available yet: the web client comes later");
     Log::setEcho(o.log);
     if (o.levels) return runLevels(o);
     std::string error;
@@ -143,15 +151,18 @@ int runSim(const SimOptions& o) {
     const std::uint32_t seed = replay ? replay->seed : o.seed;
     const float dt = replay ? replay->dt : o.dt;
 
+    // Headless runs are offline unless told otherwise, so that a run never depends on the machine.
+    applyNetworkOptions(o, false);
     World world;
     world.seed(seed);
     world.setPrefs(store.get());
     if (auto* ui = world.system<UiSystem>(); ui && replay)
         ui->setScreenSize(Vec2(static_cast<float>(replay->width), static_cast<float>(replay->height)));
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
+    const AppLifetime* app = world.system<AppLifetime>();
 
     std::optional<Bot> bot;
-    if (o.bot) bot.emplace(world);
+    if (o.bot) bot.emplace(world, o.seed);
     std::optional<InputRecorder> recorder;
     if (o.recordPath) recorder.emplace();
     const long frames = replay ? replay->frames : o.frameCount();
@@ -164,6 +175,7 @@ int runSim(const SimOptions& o) {
         if (recorder) recorder->capture(world.frame(), world.input().state());
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;
+        if (app && app->quitRequested()) break;
     }
 
     if (recorder) {

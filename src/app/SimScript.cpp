@@ -9,6 +9,7 @@
 #include "platform/JsonText.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
+#include "platform/web/Network.h"
 
 namespace dh {
 
@@ -80,8 +81,8 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         int actions = 0;
         for (const char* a : kActions) actions += s.contains(a) ? 1 : 0;
         if (actions != 1) return fail(i, "needs exactly one action");
-        if (s.contains("online") || s.contains("adfill"))
-            return fail(i, "network and ad steps are not available yet");
+        if (s.contains("adfill")) return fail(i, "ad steps are not available yet");
+        if (s.contains("online") && !s["online"].is_boolean()) return fail(i, "\"online\" needs true or false");
         for (const char* needsType : {"call", "enable", "set"})
             if (s.contains(needsType) && !(s.contains("behaviour") && s["behaviour"].is_string()))
                 return fail(i, std::string("\"") + needsType + "\" needs \"behaviour\": TYPE");
@@ -183,6 +184,8 @@ bool SimScript::run(World& world, const Step& step, std::string* error) {
         input.tap(Vec2(s["touch"][0].get<float>(), s["touch"][1].get<float>()));
     } else if (s.contains("back")) {
         input.pressBack();
+    } else if (s.contains("online")) {
+        Network::setOverride(s["online"].get<bool>());
     }
     return true;
 }

@@ -3,6 +3,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Assets.cpp
   platform/Behaviour.cpp
   platform/Component.cpp
+  platform/Contract.cpp
   platform/FixedStep.cpp
   platform/Input.cpp
   platform/InputCodec.cpp
@@ -30,3 +31,4 @@ include(platform/kits/creatures/sources.cmake)
 include(platform/anim/sources.cmake)
 include(platform/audio/sources.cmake)
 include(platform/ui/sources.cmake)
+include(platform/web/sources.cmake)

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/services/AppLifetime.h"
 #include "platform/render/Gui.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/GamepadPump.h"
@@ -106,6 +107,7 @@ long Window::run(World& world) {
                         .count();
         }
         if (options_.frames > 0 && drawn >= options_.frames) break;
+        if (const auto* app = world.system<AppLifetime>(); app && app->quitRequested()) break;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const int paceFps = options_.fakeFps > 0 ? options_.fakeFps : options_.maxFps;
         const double budget = paceFps > 0 ? 1.0 / paceFps : 0.0;
