@@ -1,7 +1,8 @@
 #include "menus/Ratestar.h"
 
 #include "core/SceneHelpers.h"
-#include "gameplay/ByName.h"
+#include "core/Contracts.h"
+#include "core/SceneNames.h"
 #include "platform/World.h"
 
 namespace dh {
@@ -9,9 +10,10 @@ namespace dh {
 void Ratestar::RateMe() {
     for (const auto& star : Stars) setActive(star, false);
     for (std::size_t i = 0; i < Stars.size() && static_cast<std::int32_t>(i) < starsgive; ++i) setActive(Stars[i], true);
-    Component* controller = ByName::onStatic(world(), "Script_Main");
-    Component* screen = ByName::component(ByName::getObject(controller, "LevelCmplt_Ui"), "Lev_Incscript");
-    ByName::setBool(screen, "ucanrate", starsgive == 4 || starsgive == 5);
+    Component* controller = contract::Script_Main::type.on(world().findWithTag(tags::Static));
+    const Ref<SceneObject> complete = contract::Script_Main::LevelCmplt_Ui.get(controller);
+    Component* screen = contract::Lev_Incscript::type.on(complete.get());
+    contract::Lev_Incscript::ucanrate.set(screen, starsgive == 4 || starsgive == 5);
 }
 
 DH_REGISTER(Ratestar) {
