@@ -8,6 +8,7 @@ list(APPEND PLATFORM_SOURCES
   platform/ui/ScrollView.cpp
   platform/ui/TextLabel.cpp
   platform/ui/UiLayout.cpp
+  platform/ui/UiFocus.cpp
   platform/ui/UiSystem.cpp
   platform/ui/UnitFloat.cpp
 )
