@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,16 @@ public:
         std::int32_t shots = 0;
         std::int32_t hits = 0; // shots that cost a dinosaur or target something
         std::int32_t kills = 0;
-        std::int32_t headShots = 0;
-        std::int32_t organShots = 0;
+        std::int32_t headShots = 0;  // shots that launched a kill by the head
+        std::int32_t organShots = 0; // shots that launched a kill by an organ, in the X-ray view
         // The closest call: the fewest metres any dinosaur had left to its trigger, and the least
         // food left on a bar being eaten (DinoThreat::none when the level has neither).
         float closestMetres = DinoThreat::none;
         float leastFood = DinoThreat::none;
     };
 
-    explicit Bot(World& world) : world_(world) {}
+    // The seed varies the bot's reaction times, as two players differ.
+    explicit Bot(World& world, std::uint32_t seed = 1) : world_(world), rng_(seed) {}
 
     // This frame's input; call after World::beginFrame and before World::runFrame.
     void act();
@@ -52,6 +54,9 @@ public:
 
     // Degrees the bot can turn the view per second.
     static constexpr float turnRate = 360;
+    // Game seconds from a new target to the first shot at it, drawn per target.
+    static constexpr float fastestReaction = 0.2f;
+    static constexpr float slowestReaction = 0.45f;
     // Game seconds after which a level without a result counts as lost.
     static constexpr double budget = 600;
 
@@ -67,6 +72,7 @@ private:
         Ref<Default_script> health;
         Ref<SceneObject> bar; // the health bar; it goes off with a kill shot
         std::vector<Ref<Collider>> heads, organs, plates, rest;
+        double barGoneAt = -1; // when its bar went off, below 0 while it shows
         float lastMetres = DinoThreat::none;
         float closing = 0; // metres per second it closes on its trigger, smoothed
     };
@@ -105,8 +111,13 @@ private:
     std::uint32_t mask_ = 0xffffffffu;
     Ref<SceneObject> current_;
     double lastSwitch_ = -1;
+    double lastShot_ = -1;
+    double readyAt_ = 0; // no shot at the current target before this game time
+    std::mt19937 rng_;
     std::int32_t shotsSeen_ = 0;
     std::int64_t damageSeen_ = 0;
+    std::int32_t headsSeen_ = 0;
+    std::int32_t organsSeen_ = 0;
     Tally tally_;
 };
 

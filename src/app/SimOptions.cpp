@@ -2,6 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
+
+#include "platform/Text.h"
+
+#include "platform/services/UrlOpener.h"
 
 namespace dh {
 
@@ -13,6 +18,7 @@ long SimOptions::frameCount() const {
 
 namespace {
 
+constexpr float kMinDt = 1e-4f;
 constexpr long kMaxFrames = 1'000'000'000;
 
 template <class T> bool parseNumber(const std::string& text, T& out) {
@@ -36,8 +42,13 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         if (error) *error = msg;
         return false;
     };
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A flag given twice is a mistake either way; only the presets and the two config
+        // addresses add up.
+        if (a != "--set" && a != "--setf" && a != "--sets" && a != "--config-url" && !seen.insert(a).second)
+            return fail(a + " is given twice");
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) return false;
             v = args[++i];
@@ -55,6 +66,7 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             o.prefsPath = v;
         } else if (a == "--set" || a == "--setf" || a == "--sets") {
             if (!value(v) || !splitAssign(v, key, text)) return fail(a + " needs KEY=VALUE");
+            if (!isUtf8(key)) return fail(a + " " + escapeText(v) + ": the key is not UTF-8 text");
             if (a == "--set") {
                 std::int32_t n;
                 if (!parseNumber(text, n)) return fail("--set " + v + ": the value is not an integer");
@@ -64,12 +76,14 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
                 if (!parseNumber(text, f) || !std::isfinite(f)) return fail("--setf " + v + ": the value is not a number");
                 o.setFloats.emplace_back(key, f);
             } else {
+                if (!isUtf8(text)) return fail("--sets " + escapeText(v) + ": the value is not UTF-8 text");
                 o.setTexts.emplace_back(key, text);
             }
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed)) return fail("--seed needs a non-negative integer");
         } else if (a == "--dt") {
-            if (!value(v) || !parseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1) return fail("--dt needs seconds in (0, 1]");
+            if (!value(v) || !parseNumber(v, o.dt) || !(o.dt >= kMinDt) || o.dt > 1)
+                return fail("--dt needs seconds from 0.0001 to 1");
         } else if (a == "--frames") {
             long n;
             if (!value(v) || !parseNumber(v, n) || n < 0 || n > kMaxFrames)
@@ -104,11 +118,21 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             o.online = false;
         } else if (a == "--online") {
             o.online = true;
+        } else if (a == "--config-url") {
+            if (!value(v) || !UrlOpener::acceptable(v)) return fail("--config-url needs an http or https address");
+            if (o.configUrls.size() == 2) return fail("--config-url goes at most twice: the document and its backup");
+            o.configUrls.push_back(v);
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--dump") {
             if (!value(v) || v.empty()) return fail("--dump needs a file path or -");
             o.dumpPath = v;
+        } else if (!forShot && a == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file path");
+            o.recordPath = v;
+        } else if (!forShot && a == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a file path");
+            o.replayPath = v;
         } else if (forShot && a == "--out") {
             if (!value(v) || v.empty()) return fail("--out needs a file path");
             o.out = v;
@@ -124,8 +148,16 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         }
     }
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
+    if (seen.count("--offline") && seen.count("--online")) return fail("give --offline or --online, not both");
+    if (o.frameCount() > kMaxFrames)
+        return fail("the run would take more than " + std::to_string(kMaxFrames) + " frames; give fewer at this --dt");
     if (o.levels && !o.bot) return fail("--levels goes with --bot");
     if ((o.seeds || o.loadout || o.reportPath) && !o.levels) return fail("--seeds, --loadout and --report go with --levels");
+    if (o.recordPath && o.bot)
+        return fail("--record takes input from a script or a player; the bot presses buttons directly");
+    if (o.replayPath && (o.recordPath || o.bot || o.scriptPath || o.prefsPath || !o.scene.empty() || o.frames ||
+                         o.seconds || !o.setInts.empty() || !o.setFloats.empty() || !o.setTexts.empty()))
+        return fail("--replay plays what the recording holds; it takes only --dump, --log and --until-scene");
     return true;
 }
 

@@ -1,11 +1,15 @@
 #include "app/SimScript.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Behaviour.h"
+#include "platform/JsonText.h"
+#include "platform/Registry.h"
 #include "platform/World.h"
+#include "platform/web/Network.h"
 
 namespace dh {
 
@@ -40,6 +44,12 @@ Behaviour* findBehaviour(World& world, const std::string& type, const std::strin
 } // namespace
 
 bool SimScript::load(const std::string& path, std::string* error) {
+    // A FIFO or a device would block the run or never end; a script is a file.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "script " + path + ": not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "script " + path + ": cannot be read";
@@ -56,12 +66,14 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         if (error) *error = "script " + label + ": step " + std::to_string(i) + ": " + msg;
         return false;
     };
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    std::string why = "not an array";
+    const auto doc = parseJson(text, &why);
     if (doc.is_discarded() || !doc.is_array()) {
-        if (error) *error = "script " + label + ": expected a JSON array of steps";
+        if (error) *error = "script " + label + ": expected a JSON array of steps (" + why + ")";
         return false;
     }
     steps_.clear();
+    text_ = text;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& s = doc[i];
         if (!s.is_object() || !s.contains("frame") || !s["frame"].is_number_integer() || s["frame"].get<long>() < 1)
@@ -69,8 +81,8 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         int actions = 0;
         for (const char* a : kActions) actions += s.contains(a) ? 1 : 0;
         if (actions != 1) return fail(i, "needs exactly one action");
-        if (s.contains("online") || s.contains("adfill"))
-            return fail(i, "network and ad steps are not available yet");
+        if (s.contains("adfill")) return fail(i, "ad steps are not available yet");
+        if (s.contains("online") && !s["online"].is_boolean()) return fail(i, "\"online\" needs true or false");
         for (const char* needsType : {"call", "enable", "set"})
             if (s.contains(needsType) && !(s.contains("behaviour") && s["behaviour"].is_string()))
                 return fail(i, std::string("\"") + needsType + "\" needs \"behaviour\": TYPE");
@@ -91,6 +103,17 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
                                       s[pair][1].is_number()))
                 return fail(i, std::string("\"") + pair + "\" needs [X, Y]");
         if (s.contains("back") && s["back"] != true) return fail(i, "\"back\" needs true");
+        // Names are checked against the registry now, so that a misspelt one fails before the run.
+        if (s.contains("behaviour")) {
+            if (!s["behaviour"].is_string()) return fail(i, "\"behaviour\" needs a type name");
+            const std::string type = s["behaviour"].get<std::string>();
+            const TypeInfo* info = Registry::instance().find(type);
+            if (!info) return fail(i, "unknown behaviour type '" + type + "'");
+            if (s.contains("call") && !info->op(s["call"].get<std::string>()))
+                return fail(i, type + " has no operation '" + s["call"].get<std::string>() + "'");
+            if (s.contains("set") && !info->field(s["set"].get<std::string>()))
+                return fail(i, type + " has no field '" + s["set"].get<std::string>() + "'");
+        }
         steps_.push_back({s["frame"].get<long>(), i, s});
     }
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
@@ -116,6 +139,10 @@ bool SimScript::run(World& world, const Step& step, std::string* error) {
     const std::string objectName = s.value("object", "");
     const std::string* objectFilter = s.contains("object") ? &objectName : nullptr;
     Input& input = world.input();
+    if (skipInput_) {
+        for (const char* kind : {"axis", "button", "press", "look", "touch", "back"})
+            if (s.contains(kind)) return true;
+    }
     if (s.contains("call") || s.contains("enable") || s.contains("set")) {
         const std::string type = s["behaviour"].get<std::string>();
         Behaviour* b = findBehaviour(world, type, objectFilter);
@@ -157,6 +184,8 @@ bool SimScript::run(World& world, const Step& step, std::string* error) {
         input.tap(Vec2(s["touch"][0].get<float>(), s["touch"][1].get<float>()));
     } else if (s.contains("back")) {
         input.pressBack();
+    } else if (s.contains("online")) {
+        Network::setOverride(s["online"].get<bool>());
     }
     return true;
 }

@@ -13,6 +13,7 @@ struct Touch {
     int id = 0;
     Vec2 position{0.0f}; // screen pixels, origin top left
     Phase phase = Phase::Began;
+    bool operator==(const Touch&) const = default;
 };
 
 // This frame's input: touches, the Back key, the touch-controls kit's axes and buttons and the
@@ -32,7 +33,9 @@ public:
     void press(std::string_view button); // pressed for this frame only
 
     Vec2 look() const { return look_; } // degrees of yaw and pitch this frame
-    void addLook(Vec2 degrees) { look_ += degrees; }
+    void addLook(Vec2 degrees) { look_ += degrees * lookScale_; }
+    // The player's look sensitivity per axis; a negative y inverts the vertical look.
+    void setLookScale(Vec2 scale) { lookScale_ = scale; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
@@ -48,6 +51,21 @@ public:
     bool backPressed() const { return back_; }
     void pressBack() { back_ = true; }
 
+    // Everything a frame's behaviours can read, for recording a session and playing it back.
+    struct State {
+        std::vector<std::pair<std::string, float>> axes; // sorted by name
+        std::vector<std::string> held;                   // sorted
+        std::vector<std::string> pressed;                // sorted
+        Vec2 look{0.0f};
+        std::vector<Touch> touches;
+        bool back = false;
+        bool operator==(const State&) const = default;
+    };
+    State state() const;
+    // Makes this frame's input exactly `s`; what a tap or a one-frame press would release at the
+    // end of the frame is left to the next restore.
+    void restore(const State& s);
+
 private:
     StringMap<float> axes_;
     StringSet held_;
@@ -56,6 +74,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<int> tapIds_;
     Vec2 look_{0.0f};
+    Vec2 lookScale_{1.0f};
     bool back_ = false;
     int nextTapId_ = 1000;
 };

@@ -69,9 +69,11 @@ void World::listComponent(Component& c) {
 }
 
 void World::adopt(SceneObject& object) {
-    object.world_ = this;
-    for (auto& c : object.components_) listComponent(*c);
-    for (auto& child : object.children_) adopt(*child);
+    object.forEachInTree([&](SceneObject& o) {
+        o.world_ = this;
+        for (auto& c : o.components_) listComponent(*c);
+        return true;
+    });
 }
 
 void World::addRoot(std::unique_ptr<SceneObject> root) {
@@ -139,11 +141,11 @@ void World::keepOnLoad(SceneObject* object) {
 }
 
 void World::visit(const std::function<void(SceneObject&)>& fn) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        fn(o);
-        for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-    };
-    for (std::size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        roots_[i]->forEachInTree([&](SceneObject& o) {
+            fn(o);
+            return true;
+        });
 }
 
 SceneObject* World::findByPath(std::string_view path) const {
@@ -160,12 +162,14 @@ SceneObject* World::findByPath(std::string_view path) const {
 namespace {
 // Depth first in tree order; stops at the first match and, for active-only searches, never enters an
 // inactive subtree (nothing below it is active).
-SceneObject* firstMatch(SceneObject& o, bool includeInactive, const std::function<bool(SceneObject&)>& match) {
-    if (!includeInactive && !o.activeInHierarchy()) return nullptr;
-    if (match(o)) return &o;
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        if (SceneObject* found = firstMatch(*o.child(i), includeInactive, match)) return found;
-    return nullptr;
+SceneObject* firstMatch(SceneObject& root, bool includeInactive, const std::function<bool(SceneObject&)>& match) {
+    SceneObject* found = nullptr;
+    root.forEachInTree([&](SceneObject& o) {
+        if (found || (!includeInactive && !o.activeInHierarchy())) return false;
+        if (match(o)) found = &o;
+        return !found;
+    });
+    return found;
 }
 } // namespace
 
@@ -252,9 +256,14 @@ void World::runStarts() {
 
 void World::runFrames() {
     const std::size_t n = frameList_.size();
+    // Behaviours lie scattered over the heap: asking for one a few places ahead hides the wait.
+    constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + ahead < n) __builtin_prefetch(frameList_[i + ahead]);
         Component* c = frameList_[i];
-        if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_) c->onFrame();
+        // running_ holds exactly while the component is enabled, alive and active in hierarchy,
+        // so the loop never touches the object.
+        if (c && c->running_ && c->started_) c->onFrame();
     }
 }
 
@@ -384,18 +393,7 @@ void World::forget(Component& c) {
 }
 
 void World::destroyNow(SceneObject* object) {
-    if (!object || object->destroyQueued_) return;
-    object->destroyQueued_ = true;
-    object->propagateActive(false);
-    std::function<void(SceneObject&)> forgetAll = [&](SceneObject& o) {
-        o.destroyQueued_ = true;
-        for (auto& c : o.components_) {
-            stopRoutines(*c);
-            forget(*c);
-        }
-        for (auto& child : o.children_) forgetAll(*child);
-    };
-    forgetAll(*object);
+    if (!retire(object)) return;
     if (SceneObject* parent = object->parent_) {
         parent->detachChild(object).reset();
     } else {
@@ -405,6 +403,21 @@ void World::destroyNow(SceneObject* object) {
             roots_.erase(it);
         }
     }
+}
+
+bool World::retire(SceneObject* object) {
+    if (!object || object->destroyQueued_) return false;
+    object->destroyQueued_ = true;
+    object->propagateActive(false);
+    object->forEachInTree([&](SceneObject& o) {
+        o.destroyQueued_ = true;
+        for (auto& c : o.components_) {
+            stopRoutines(*c);
+            forget(*c);
+        }
+        return true;
+    });
+    return true;
 }
 
 void World::destroyComponentNow(Component* c) {
@@ -470,7 +483,16 @@ void World::unloadScene() {
     std::vector<SceneObject*> leaving;
     for (auto& r : roots_)
         if (!r->keepOnLoad_) leaving.push_back(r.get());
-    for (SceneObject* o : leaving) destroyNow(o);
+    // Hooks first, for every root, then the roots go in one pass: a scene of many roots unloads in
+    // time proportional to its size.
+    for (SceneObject* o : leaving) retire(o);
+    std::vector<std::unique_ptr<SceneObject>> freed;
+    std::erase_if(roots_, [&](std::unique_ptr<SceneObject>& r) {
+        if (!r->destroyQueued_) return false;
+        freed.push_back(std::move(r));
+        return true;
+    });
+    freed.clear();
     for (auto& s : systems_) s->sceneUnloaded(*this);
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](const PendingDestroy& p) { return !p.object && !p.component; }),
@@ -493,6 +515,7 @@ void World::enterScene(const std::string& name, SceneLoader::Scene& scene) {
     }
     for (const auto& r : changed)
         if (SceneObject* o = r.get()) o->runActiveHooks();
+    for (auto& s : systems_) s->sceneLoaded(*this);
 }
 
 bool World::loadSceneNow(const std::string& name, std::string* error) {

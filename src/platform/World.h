@@ -32,6 +32,9 @@ public:
     virtual void step(World&) {}
     // After the scene's objects are gone in a scene change.
     virtual void sceneUnloaded(World&) {}
+    // After a new scene's objects have joined and run their first hooks: the place to build what
+    // the scene's first frame would otherwise stall on.
+    virtual void sceneLoaded(World&) {}
     // Order of steps among systems: lower first.
     virtual int order() const { return 0; }
 
@@ -168,6 +171,8 @@ private:
     void runRoutines();
     void endOfFrame();
     void destroyNow(SceneObject* object);
+    // Deactivates a tree and forgets its components, leaving it in place; false when already done.
+    bool retire(SceneObject* object);
     void destroyComponentNow(Component* c);
     void forget(Component& c);
     void unloadScene();

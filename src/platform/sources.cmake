@@ -3,15 +3,23 @@ list(APPEND PLATFORM_SOURCES
   platform/Assets.cpp
   platform/Behaviour.cpp
   platform/Component.cpp
+  platform/Contract.cpp
+  platform/FixedStep.cpp
   platform/Input.cpp
+  platform/InputCodec.cpp
+  platform/InputPlayback.cpp
+  platform/InputRecorder.cpp
+  platform/JsonText.cpp
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp
+  platform/OutputFile.cpp
   platform/PrefsStore.cpp
   platform/Registry.cpp
   platform/Routine.cpp
   platform/SceneLoader.cpp
   platform/SceneObject.cpp
+  platform/Text.cpp
   platform/World.cpp
 )
 include(platform/render/sources.cmake)
@@ -23,3 +31,4 @@ include(platform/kits/creatures/sources.cmake)
 include(platform/anim/sources.cmake)
 include(platform/audio/sources.cmake)
 include(platform/ui/sources.cmake)
+include(platform/web/sources.cmake)

@@ -1,36 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
+#include <sqlite3.h>
+
+#include "GameProcess.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the game binary with a shell-free argument list, capturing stdout (stderr to a file).
-Result runGame(const std::vector<std::string>& args, const std::string& errFile = "/dev/null") {
-    std::string cmd = "'" DINOHUNT_BINARY "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>" + errFile;
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using dh::test::GameRun;
+using dh::test::runGame;
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -52,7 +36,7 @@ protected:
 };
 
 TEST_F(SimTest, DumpsTheSceneTheStoreAndTheClock) {
-    Result r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--set", "Lev=3", "--setf", "G4=0.2",
+    GameRun r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--set", "Lev=3", "--setf", "G4=0.2",
                      "--sets", "Name=x", "--frames", "120", "--dump", "-"});
     ASSERT_EQ(r.status, 0);
     auto dump = nlohmann::json::parse(r.out);
@@ -96,6 +80,7 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
     std::ofstream(file("bad.json")) << "[{\"frame\": 1, \"call\": \"Go\"}";
     std::ofstream(file("missing.json")) << R"([{"frame": 1, "call": "Go", "behaviour": "NoSuchType"}])";
     std::ofstream(file("noobject.json")) << R"([{"frame": 2, "activate": true, "object": "Nobody"}])";
+    std::ofstream(file("deep.json")) << std::string(100000, '[') + std::string(100000, ']');
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"--scene", "NoSuchScene"},
@@ -113,26 +98,86 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
         {"--script", file("nowhere.json")},
         {"--script", file("missing.json")},
         {"--script", file("noobject.json")},
+        {"--script", "/dev/zero"},
+        {"--script", file("deep.json")},
         {"--levels", "3"},
-        {"--online"},
+        {"--config-url", "file:///etc/passwd"},
+        {"--config-url", "http://a/1", "--config-url", "http://a/2", "--config-url", "http://a/3"},
+        {"--dt", "0.00001"},
+        {"--dt", "1e-12"},
+        {"--dt", "2"},
+        {"--dt", "nan"},
+        {"--frames", "1000000001"},
+        {"--seconds", "1000000", "--dt", "0.0001"},
+        {"--until-scene", "NoSuchScene"},
+        {"--seed", "1", "--seed", "2"},
+        {"--dump", "-", "--dump", "-"},
+        {"--offline", "--online"},
+        {"--sets", "Name=\xff\xfe"},
+        {"--set", "\xc0\xaf=1"},
+        {"--dump", file("no-such-folder/d.json")},
+        {"--dump", dir.string()},
     };
     for (const auto& extra : cases) {
         std::filesystem::remove(file("p.db"));
         std::vector<std::string> args = {"sim", "--scene", "Start", "--prefs", file("p.db"), "--set", "Keep=1"};
         args.insert(args.end(), extra.begin(), extra.end());
-        Result r = runGame(args, file("err.txt"));
-        const std::string err = readFile(file("err.txt"));
+        GameRun r = runGame(args);
+        const std::string& err = r.err;
         SCOPED_TRACE(extra.front() + (extra.size() > 1 ? " " + extra[1] : ""));
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("dinohunt sim: "), std::string::npos) << err;
         // Refused before the store was opened: the preset never landed.
-        const bool runtimeFailure = extra.front() == "--script" && (extra[1] == file("missing.json") ||
-                                                                    extra[1] == file("noobject.json"));
+        const bool runtimeFailure = extra.front() == "--script" && extra[1] == file("noobject.json");
         if (!runtimeFailure) {
             EXPECT_FALSE(std::filesystem::exists(file("p.db")));
         }
     }
+}
+
+// A full disk must not leave an empty or cut dump behind a success.
+TEST_F(SimTest, DumpOnAFullDiskFailsAndLeavesNoFile) {
+    dh::SmallDisk disk(256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string dump = (disk.dir() / "d.json").string();
+    std::ofstream(dump) << "the previous dump";
+    disk.fill();
+    GameRun r = runGame({"sim", "--scene", "Start", "--frames", "2", "--dump", dump});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("cannot write " + dump), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(dump), "the previous dump");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.dir())) left.push_back(entry.path().filename());
+    EXPECT_EQ(left.size(), 2u) << "a partial file was left beside the dump";
+}
+
+TEST_F(SimTest, ReadOnlyStoreIsRefusedBeforeAnyPreset) {
+    dh::SmallDisk disk(1 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string store = (disk.dir() / "p.db").string();
+    ASSERT_EQ(runGame({"sim", "--scene", "Start", "--prefs", store, "--set", "Lev=2", "--frames", "1"}).status, 0);
+    ASSERT_TRUE(disk.makeReadOnly());
+    GameRun r = runGame({"sim", "--scene", "Start", "--prefs", store, "--set", "Lev=5", "--frames", "1"});
+    const std::string& err = r.err;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+}
+
+// Text that is not UTF-8, written into the file by another tool, is dumped escaped.
+TEST_F(SimTest, StoredTextThatIsNotUtf8IsDumpedEscaped) {
+    ASSERT_EQ(runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--sets", "Name=x", "--frames", "1"}).status,
+              0);
+    sqlite3* db = nullptr;
+    sqlite3_open(file("p.db").c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = CAST(X'fffe41' AS TEXT) WHERE key = 'Name'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    GameRun r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--frames", "1", "--dump", "-"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(r.out)["prefs"]["Name"]["value"], "\\xff\\xfeA");
 }
 
 // Each command answers --help with its own usage on stdout and status 0, running nothing.
@@ -146,7 +191,7 @@ TEST_F(SimTest, EveryCommandAnswersHelp) {
     };
     for (const auto& [args, first] : cases) {
         SCOPED_TRACE(args.front());
-        Result r = runGame(args);
+        GameRun r = runGame(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind(first, 0), 0u) << r.out;
     }
@@ -156,17 +201,17 @@ TEST_F(SimTest, EveryCommandAnswersHelp) {
 TEST_F(SimTest, WithoutPrefsTheSaveIsLeftAlone) {
     ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
     const auto save = dir / "dinohunt" / "prefs.db";
-    Result first = runGame({"sim", "--scene", "Start", "--set", "Lev=7", "--frames", "2", "--dump", "-"});
+    GameRun first = runGame({"sim", "--scene", "Start", "--set", "Lev=7", "--frames", "2", "--dump", "-"});
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(nlohmann::json::parse(first.out)["prefs"]["Lev"]["value"], 7);
     EXPECT_FALSE(std::filesystem::exists(save));
-    Result second = runGame({"sim", "--scene", "Start", "--frames", "2", "--dump", "-"});
+    GameRun second = runGame({"sim", "--scene", "Start", "--frames", "2", "--dump", "-"});
     ASSERT_EQ(second.status, 0);
     EXPECT_FALSE(nlohmann::json::parse(second.out)["prefs"].contains("Lev"));
 }
 
 TEST_F(SimTest, UntilSceneStopsOnceTheSceneIsUp) {
-    Result r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--until-scene", "Start", "--frames",
+    GameRun r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--until-scene", "Start", "--frames",
                      "50", "--dump", "-"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 1);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "core/Contracts.h"
 #include "DinoWorld.h"
 #include "dinos/ControllerView.h"
 #include "dinos/SceneFaults.h"
@@ -28,10 +29,10 @@ std::vector<std::string> shipped(const std::string& folder) {
     return names;
 }
 
-// The engine's own test files use types that only its test binary registers; everything else must
-// load here to be checked.
+// The engine's own test files (Test/) use types that only its test binary registers, or are made
+// to be refused; everything else must load here to be checked.
 void cannotCheck(const std::string& file, const std::string& error) {
-    if (error.find("unknown component type") == std::string::npos)
+    if (file.find("/Test/") == std::string::npos && error.find("unknown component type") == std::string::npos)
         ADD_FAILURE() << "cannot check " << file << ": " << error;
 }
 
@@ -102,7 +103,7 @@ TEST(DinoSceneFaults, EachFaultIsFoundByTheCheckAndLoggedOnceAtRunTime) {
     Component* controller = w.findWithTag("Static")->getByTypeName("Script_Main");
     w.step(1.0f / 60);
     rex->i = 2; // the organ the scene does not have
-    ControllerView::setField(*controller, "X_ray_Node", true);
+    contract::Script_Main::X_ray_Node.set(controller, true);
     w.step(1.0f / 60);
     rex->Health_ = 0;
     for (int k = 0; k < 30; ++k)

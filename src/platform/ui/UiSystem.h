@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -38,6 +40,9 @@ public:
 
     // The screen in pixels; 1280 x 720 until the window (or a shot) says otherwise.
     Vec2 screenSize() const { return screen_; }
+    // The player's text size, applied to every label as it is drawn (1 = as authored).
+    float textScale() const { return textScale_; }
+    void setTextScale(float scale) { textScale_ = scale; }
     void setScreenSize(Vec2 pixels);
 
     // Lays out every visible widget now and returns them in drawing order.
@@ -67,14 +72,25 @@ private:
         Ref<DragScroll> drag;
         Vec2 last;
     };
-    void walk(SceneObject& object, const UiLayout::Node& node);
+    // The widgets on one object.
+    struct Widgets {
+        const Image* image = nullptr;
+        const TextLabel* label = nullptr;
+        Button* button = nullptr;
+        DragScroll* drag = nullptr;
+        const Canvas* canvas = nullptr;
+    };
+    Widgets widgetsOf(const SceneObject& object);
+    void walk(SceneObject& object, const UiLayout::Node& node, Widgets widgets);
     const Element* topmost(Vec2 point, bool dragOnly) const;
     bool press(Vec2 point, int touch);
 
     Vec2 screen_{1280.0f, 720.0f};
+    float textScale_ = 1;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Element> elements_;
     std::vector<Held> held_;
+    std::unordered_map<const TypeInfo*, std::uint8_t> kinds_; // widget kinds of each component type
 };
 
 } // namespace dh

@@ -6,6 +6,7 @@
 
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ui/UiFocus.h"
 
 namespace dh {
 
@@ -58,13 +59,26 @@ void GamepadPump::handle(const SDL_Event& e) {
         break;
     case SDL_CONTROLLERAXISMOTION:
         switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: move_.x = stick(e.caxis.value); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: move_.y = -stick(e.caxis.value); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: look_.x = stick(e.caxis.value); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: look_.y = -stick(e.caxis.value); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: trigger(false, e.caxis.value / 32767.0f); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: trigger(true, e.caxis.value / 32767.0f); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            move_.x = stick(e.caxis.value);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            move_.y = -stick(e.caxis.value);
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            look_.x = stick(e.caxis.value);
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            look_.y = -stick(e.caxis.value);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            trigger(false, e.caxis.value / 32767.0f);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            trigger(true, e.caxis.value / 32767.0f);
+            break;
+        default:
+            break;
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -94,6 +108,19 @@ void GamepadPump::button(int which, bool down) {
         break;
     case SDL_CONTROLLER_BUTTON_A:
         input_.setHeld("Jump", down);
+        if (down) input_.press(UiFocus::Submit);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        if (down) input_.press(UiFocus::Up);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        if (down) input_.press(UiFocus::Down);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        if (down) input_.press(UiFocus::Left);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        if (down) input_.press(UiFocus::Right);
         break;
     case SDL_CONTROLLER_BUTTON_B:
         if (down) input_.press("Crouch");
