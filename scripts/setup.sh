@@ -12,7 +12,7 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev ca-certificates
   libstb-dev libsqlite3-dev sqlite3
   # tests and benchmarks, screenshots under a virtual display
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
   # the fuzz step: clang with libFuzzer and the sanitizer runtimes
   clang-14 libclang-rt-14-dev
 )

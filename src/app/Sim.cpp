@@ -6,14 +6,22 @@
 #include "app/BalanceReport.h"
 #include "app/Bot.h"
 #include "app/Dump.h"
+#include "app/Replay.h"
 #include "app/SimScript.h"
+#include "core/BuildSettings.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
+#include "platform/InputPlayback.h"
+#include "platform/InputRecorder.h"
 #include "platform/Log.h"
 #include "platform/OutputFile.h"
 #include "platform/PrefsStore.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "platform/services/AppLifetime.h"
+#include "platform/web/Network.h"
+#include "promo/AdIDs.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dh {
 
@@ -32,6 +40,12 @@ std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& o, std::strin
     return store;
 }
 
+void applyNetworkOptions(const SimOptions& o, std::optional<bool> fallback) {
+    Network::setOverride(o.online ? o.online : fallback);
+    if (!o.configUrls.empty())
+        AdIDs::RunXmlUrls = std::make_pair(o.configUrls.front(), o.configUrls.back());
+}
+
 bool checkBeforeRun(const SimOptions& o, const std::string& scene, SimScript& script, std::string* error) {
     const auto fail = [&](const std::string& message) {
         if (error) *error = message;
@@ -41,7 +55,7 @@ bool checkBeforeRun(const SimOptions& o, const std::string& scene, SimScript& sc
     if (o.untilScene && !World::sceneExists(*o.untilScene)) return fail("--until-scene: unknown scene '" + *o.untilScene + "'");
     if (o.scriptPath && !script.load(*o.scriptPath, error)) return false;
     if (o.dumpPath && *o.dumpPath != "-" && !OutputFile::check(*o.dumpPath, error)) return false;
-    for (const auto* path : {&o.out, &o.reportPath})
+    for (const auto* path : {&o.out, &o.reportPath, &o.recordPath})
         if (*path && !OutputFile::check(**path, error)) return false;
     return true;
 }
@@ -113,34 +127,69 @@ static int runLevels(const SimOptions& o) {
 }
 
 int runSim(const SimOptions& o) {
-    if (o.online && *o.online) return usageError("--online is not available yet: the web client comes later");
     Log::setEcho(o.log);
     if (o.levels) return runLevels(o);
-    const std::string scene = o.scene.empty() ? std::string(scenes::Start) : o.scene;
+    std::string error;
+    std::optional<Replay> replay;
+    if (o.replayPath && !(replay = Replay::read(*o.replayPath, &error))) return usageError(error);
+    const std::string scene = replay ? replay->scene : o.scene.empty() ? std::string(scenes::Start) : o.scene;
     // Everything that can be refused is checked before the store is touched.
     SimScript script;
-    std::string error;
     if (!checkBeforeRun(o, scene, script, &error)) return usageError(error);
-
-    auto store = openStoreWithPresets(o, &error);
-    if (!store) return usageError(error);
-
-    World world;
-    world.seed(o.seed);
-    world.setPrefs(store.get());
-    if (!world.loadSceneNow(scene, &error)) return usageError(error);
-
-    std::optional<Bot> bot;
-    if (o.bot) bot.emplace(world);
-    const long frames = o.frameCount();
-    for (long f = 0; f < frames; ++f) {
-        world.beginFrame(o.dt);
-        if (!script.apply(world, &error)) return usageError(error);
-        if (bot) bot->act();
-        world.runFrame();
-        if (o.untilScene && world.sceneName() == *o.untilScene) break;
+    std::optional<InputPlayback> playback;
+    if (replay) {
+        if (!script.parse("of the replay", replay->script, &error)) return usageError(error);
+        script.skipInputSteps();
+        playback = InputPlayback::parse(replay->input, replay->frames, &error);
     }
 
+    auto store = replay ? PrefsStore::open(":memory:", &error) : openStoreWithPresets(o, &error);
+    if (!store) return usageError(error);
+    if (replay && !store->replaceAll(replay->prefs, &error)) return usageError(error);
+    const auto startingPrefs = store->entries();
+    const std::uint32_t seed = replay ? replay->seed : o.seed;
+    const float dt = replay ? replay->dt : o.dt;
+
+    // Headless runs are offline unless told otherwise, so that a run never depends on the machine.
+    applyNetworkOptions(o, false);
+    World world;
+    world.seed(seed);
+    world.setPrefs(store.get());
+    if (auto* ui = world.system<UiSystem>(); ui && replay)
+        ui->setScreenSize(Vec2(static_cast<float>(replay->width), static_cast<float>(replay->height)));
+    if (!world.loadSceneNow(scene, &error)) return usageError(error);
+    const AppLifetime* app = world.system<AppLifetime>();
+
+    std::optional<Bot> bot;
+    if (o.bot) bot.emplace(world, o.seed);
+    std::optional<InputRecorder> recorder;
+    if (o.recordPath) recorder.emplace();
+    const long frames = replay ? replay->frames : o.frameCount();
+    for (long f = 0; f < frames; ++f) {
+        world.beginFrame(dt);
+        if (!script.apply(world, &error)) return usageError(error);
+        if (playback) world.input().restore(playback->at(world.frame()));
+        if (bot) bot->act();
+        if (recorder) recorder->capture(world.frame(), world.input().state());
+        world.runFrame();
+        if (o.untilScene && world.sceneName() == *o.untilScene) break;
+        if (app && app->quitRequested()) break;
+    }
+
+    if (recorder) {
+        Replay made;
+        made.version = std::string(settings::Version);
+        made.seed = seed;
+        made.dt = dt;
+        made.width = o.width;
+        made.height = o.height;
+        made.scene = scene;
+        made.frames = recorder->frames();
+        made.prefs = startingPrefs;
+        made.script = script.text();
+        made.input = recorder->text();
+        if (!made.write(*o.recordPath, &error)) return usageError(error);
+    }
     if (o.dumpPath) {
         const std::string text = dumpWorld(world).dump(1) + "\n";
         const bool written =

@@ -6,6 +6,8 @@
 
 #include "platform/Text.h"
 
+#include "platform/services/UrlOpener.h"
+
 namespace dh {
 
 long SimOptions::frameCount() const {
@@ -43,8 +45,9 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
     std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        // A flag given twice is a mistake either way; only the presets add up.
-        if (a != "--set" && a != "--setf" && a != "--sets" && !seen.insert(a).second)
+        // A flag given twice is a mistake either way; only the presets and the two config
+        // addresses add up.
+        if (a != "--set" && a != "--setf" && a != "--sets" && a != "--config-url" && !seen.insert(a).second)
             return fail(a + " is given twice");
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) return false;
@@ -115,11 +118,21 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             o.online = false;
         } else if (a == "--online") {
             o.online = true;
+        } else if (a == "--config-url") {
+            if (!value(v) || !UrlOpener::acceptable(v)) return fail("--config-url needs an http or https address");
+            if (o.configUrls.size() == 2) return fail("--config-url goes at most twice: the document and its backup");
+            o.configUrls.push_back(v);
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--dump") {
             if (!value(v) || v.empty()) return fail("--dump needs a file path or -");
             o.dumpPath = v;
+        } else if (!forShot && a == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file path");
+            o.recordPath = v;
+        } else if (!forShot && a == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a file path");
+            o.replayPath = v;
         } else if (forShot && a == "--out") {
             if (!value(v) || v.empty()) return fail("--out needs a file path");
             o.out = v;
@@ -140,6 +153,11 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         return fail("the run would take more than " + std::to_string(kMaxFrames) + " frames; give fewer at this --dt");
     if (o.levels && !o.bot) return fail("--levels goes with --bot");
     if ((o.seeds || o.loadout || o.reportPath) && !o.levels) return fail("--seeds, --loadout and --report go with --levels");
+    if (o.recordPath && o.bot)
+        return fail("--record takes input from a script or a player; the bot presses buttons directly");
+    if (o.replayPath && (o.recordPath || o.bot || o.scriptPath || o.prefsPath || !o.scene.empty() || o.frames ||
+                         o.seconds || !o.setInts.empty() || !o.setFloats.empty() || !o.setTexts.empty()))
+        return fail("--replay plays what the recording holds; it takes only --dump, --log and --until-scene");
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/JsonText.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
+#include "platform/web/Network.h"
 
 namespace dh {
 
@@ -72,6 +73,7 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         return false;
     }
     steps_.clear();
+    text_ = text;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& s = doc[i];
         if (!s.is_object() || !s.contains("frame") || !s["frame"].is_number_integer() || s["frame"].get<long>() < 1)
@@ -79,8 +81,8 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         int actions = 0;
         for (const char* a : kActions) actions += s.contains(a) ? 1 : 0;
         if (actions != 1) return fail(i, "needs exactly one action");
-        if (s.contains("online") || s.contains("adfill"))
-            return fail(i, "network and ad steps are not available yet");
+        if (s.contains("adfill")) return fail(i, "ad steps are not available yet");
+        if (s.contains("online") && !s["online"].is_boolean()) return fail(i, "\"online\" needs true or false");
         for (const char* needsType : {"call", "enable", "set"})
             if (s.contains(needsType) && !(s.contains("behaviour") && s["behaviour"].is_string()))
                 return fail(i, std::string("\"") + needsType + "\" needs \"behaviour\": TYPE");
@@ -137,6 +139,10 @@ bool SimScript::run(World& world, const Step& step, std::string* error) {
     const std::string objectName = s.value("object", "");
     const std::string* objectFilter = s.contains("object") ? &objectName : nullptr;
     Input& input = world.input();
+    if (skipInput_) {
+        for (const char* kind : {"axis", "button", "press", "look", "touch", "back"})
+            if (s.contains(kind)) return true;
+    }
     if (s.contains("call") || s.contains("enable") || s.contains("set")) {
         const std::string type = s["behaviour"].get<std::string>();
         Behaviour* b = findBehaviour(world, type, objectFilter);
@@ -178,6 +184,8 @@ bool SimScript::run(World& world, const Step& step, std::string* error) {
         input.tap(Vec2(s["touch"][0].get<float>(), s["touch"][1].get<float>()));
     } else if (s.contains("back")) {
         input.pressBack();
+    } else if (s.contains("online")) {
+        Network::setOverride(s["online"].get<bool>());
     }
     return true;
 }

@@ -5,6 +5,9 @@ list(APPEND PLATFORM_SOURCES
   platform/Component.cpp
   platform/FixedStep.cpp
   platform/Input.cpp
+  platform/InputCodec.cpp
+  platform/InputPlayback.cpp
+  platform/InputRecorder.cpp
   platform/JsonText.cpp
   platform/InvokeQueue.cpp
   platform/Log.cpp
@@ -27,3 +30,4 @@ include(platform/kits/creatures/sources.cmake)
 include(platform/anim/sources.cmake)
 include(platform/audio/sources.cmake)
 include(platform/ui/sources.cmake)
+include(platform/web/sources.cmake)
