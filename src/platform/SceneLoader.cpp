@@ -457,6 +457,11 @@ private:
     std::vector<SceneObject*> recordedTargets_;
 };
 
+void SceneLoader::clearCaches() {
+    compiledTemplates().clear();
+    templateCache().clear();
+}
+
 bool SceneLoader::validName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name.front() == '/' || name.find("..") != std::string::npos) return false;
     for (unsigned char ch : name)
