@@ -410,7 +410,8 @@ TEST_F(UiTest, AScrollListDragsCoastsStopsAtItsEndsAndClipsWhatLiesOutside) {
     EXPECT_TRUE(ui().scrollAt(world, {640, 360}, -1));
     EXPECT_LT(content.localPosition.x, before);
     tap({460, 360});
-
+    EXPECT_EQ(probe().hits, 1);
+}
 
 // Three buttons in a row and one below the middle, as a menu lays them out.
 constexpr const char* padMenu = R"([{"name": "Static", "components": [{"type": "UiProbe"}]},
