@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,11 +70,11 @@ TEST_F(SimTest, SameArgumentsGiveAByteIdenticalDump) {
     EXPECT_EQ(a, readFile(file("b.json")));
     auto dump = nlohmann::json::parse(a);
     EXPECT_EQ(dump["frame"], 90);
-    for (const auto& o : dump["objects"]) {
-        if (o["name"] == "Sun") {
-            EXPECT_FALSE(o["active"].get<bool>());
-        }
-    }
+    // The script's step took effect: the Sun is in the dump, switched off.
+    const auto& objects = dump["objects"];
+    const auto sun = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o["name"] == "Sun"; });
+    ASSERT_NE(sun, objects.end());
+    EXPECT_FALSE((*sun)["active"].get<bool>());
 }
 
 // Each bad invocation is one clear line on stderr, exit status 2, and the store is not touched.
