@@ -2,11 +2,15 @@
 # Builds the libFuzzer harnesses (fuzz/, clang with ASan and UBSan) and runs each for SECONDS
 # (default 20). Corpora start from fuzz/seeds and the game's own scenes and templates and grow in
 # build-fuzz/corpus/; a finding is saved to build-fuzz/findings/ and fails the run.
-# Usage: scripts/fuzz.sh [SECONDS]
+# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (default targets: fuzz_scene fuzz_script
+# fuzz_store_open; fuzz_picture runs when named, as the system's JPEG decoder still has findings)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-20}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_scene fuzz_script fuzz_store_open)
 jobs="$(nproc)"
 out=build-fuzz
 cmake -S fuzz -B "$out" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
@@ -22,6 +26,7 @@ seed() { # TARGET FILES...: copies seeds into the target's corpus
 seed fuzz_scene fuzz/seeds/scene/* assets/scenes/*.json $(find assets/templates -name '*.json')
 seed fuzz_script fuzz/seeds/script/*
 seed fuzz_store_open
+seed fuzz_picture fuzz/seeds/picture/*
 store="$out/corpus/fuzz_store_open"
 if command -v sqlite3 >/dev/null; then
     rm -f "$store/store.db"
@@ -32,7 +37,7 @@ printf '' >"$store/empty"
 printf 'shopping: eggs\n' >"$store/notes"
 
 status=0
-for target in fuzz_scene fuzz_script fuzz_store_open; do
+for target in "${targets[@]}"; do
     echo "fuzz: $target for ${seconds}s"
     if ! "$out/$target" "$out/corpus/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
         -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/findings/$target-" 2>"$out/$target.log"; then
