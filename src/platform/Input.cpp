@@ -66,7 +66,12 @@ void Input::touchEnd(int id, Vec2 position) {
     for (Touch& t : touches_)
         if (t.id == id) {
             t.position = position;
-            t.phase = Touch::Phase::Ended;
+            // Down and up within one frame (a quick click): it is still seen going down, and lifts
+            // on the next frame, as a tap does.
+            if (t.phase == Touch::Phase::Began)
+                tapIds_.push_back(id);
+            else
+                t.phase = Touch::Phase::Ended;
         }
 }
 

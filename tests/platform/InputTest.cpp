@@ -91,6 +91,14 @@ TEST_F(InputTest, TapsPressesAndHeldButtonsLastTheirFrames) {
           },
           nullptr},
          {{.down = true, .touches = 1}, {.touches = 1}, {.touches = 1}, {}}},
+        {"a click down and up within one frame is still seen going down, and lifts the next",
+         {[](Input& in) {
+              in.touchBegin(1, {5, 5});
+              in.touchEnd(1, {5, 5});
+          },
+          nullptr,
+          nullptr},
+         {{.down = true, .touches = 1}, {.touches = 1}, {}}},
     };
     for (const bool afterBegin : {true, false}) {
         for (const Case& c : cases) {
