@@ -9,9 +9,48 @@ void RecordingAnalytics::logEvent(const std::string& name, const Params& params)
     world_.recordEvent("analytics", {{"name", name}, {"params", p}});
 }
 
+void DependencyTask::continueWith(Handler handler) {
+    std::unique_lock lock(mutex_);
+    if (!done_) {
+        handler_ = std::move(handler);
+        return;
+    }
+    lock.unlock();
+    handler(*this);
+}
+
+void DependencyTask::complete(int status) {
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        status_ = status;
+        done_ = true;
+        handler = std::move(handler_);
+    }
+    if (handler) handler(*this);
+}
+
+Analytics::~Analytics() { joinChecks(); }
+
 AnalyticsClient& Analytics::client() {
     if (!client_) client_ = std::make_unique<RecordingAnalytics>(world());
     return *client_;
+}
+
+std::shared_ptr<DependencyTask> Analytics::checkAndFixDependenciesAsync() {
+    auto task = std::make_shared<DependencyTask>(*this);
+    ++checksStarted_;
+    checks_.emplace_back([task, status = dependencyStatus_] { task->complete(status); });
+    return task;
+}
+
+void Analytics::joinChecks() {
+    for (auto& t : checks_) t.join();
+    checks_.clear();
+}
+
+void Analytics::frameStart(World&) {
+    if (waitForChecks_) joinChecks();
 }
 
 static const bool registered = World::registerSystem(typeid(Analytics), [] { return std::make_unique<Analytics>(); });

@@ -1,5 +1,10 @@
-# Clients of the outside world: analytics, opening web pages.
+# Clients of the outside world: the ad networks and what covers the screen while an ad plays,
+# analytics, opening web pages.
 list(APPEND PLATFORM_SOURCES
+  platform/services/AdFill.cpp
+  platform/services/AdNetworkA.cpp
+  platform/services/AdNetworkB.cpp
+  platform/services/AdScreen.cpp
   platform/services/Analytics.cpp
   platform/services/UrlOpener.cpp
 )

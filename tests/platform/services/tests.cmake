@@ -1,0 +1,4 @@
+dinohunt_test(services_tests
+  platform/services/AdFillTest.cpp
+  platform/services/AdScreenTest.cpp
+)
