@@ -16,7 +16,7 @@ const char* const attacks[] = {"Attack_Default", "Attack_Player", "AttackScript"
                                "ComeAndAttackScript"};
 
 // The player and every goal lie 1000 units off, so no attack reaches its trigger between resets.
-std::string herd() {
+std::string herd(int count) {
     std::string s = R"({"objects": [
   {"name": "Static", "tag": "Static",
    "components": [{"type": "Script_Main", "enabled": false, "Player_ref": "#p", "LevelEnd_": "#end"}]},
@@ -25,13 +25,13 @@ std::string herd() {
   {"name": "DeathSound", "tag": "Dead", "components": [{"type": "AudioSource", "clip": "dino_death"}]},
   {"id": "goal", "name": "Goal", "position": [0, 0, 1000]},
   {"id": "eaten", "name": "Eaten", "components": [{"type": "Image"}]})";
-    for (int k = 0; k < 50; ++k) {
+    for (int k = 0; k < count; ++k) {
         const std::string attack = attacks[k % 5];
         std::string fields;
         if (attack == "Attack_Player") fields = R"(, "Attack_speed": 0.2)";
         if (attack == "AttackScript") fields = R"(, "Endpos": "#goal", "tenthealth": "#eaten")";
         if (attack == "Attacklev5script") fields = R"(, "Endpos": "#goal", "Seperate_": true)";
-        s += ",\n  {\"template\": \"Levels/Species/" + std::string(species[k / 10]) + "\", \"name\": \"Dino" +
+        s += ",\n  {\"template\": \"Levels/Species/" + std::string(species[k / 2 % 5]) + "\", \"name\": \"Dino" +
              std::to_string(k) + "\", \"position\": [" + std::to_string((k % 10) * 12 - 54) + ", 0, " +
              std::to_string(k / 10 * 15) + "], \"components\": [{\"type\": \"" + attack + "\"" + fields +
              "}]}";
@@ -45,12 +45,12 @@ struct Herd {
     std::vector<dh::Vec3> starts;
     std::vector<dh::Behaviour*> behaviours;
 
-    Herd() {
+    explicit Herd(int count) {
         dh::Log::setEcho(false);
         std::string error;
-        if (!world.loadSceneText("Herd", herd(), &error)) throw std::runtime_error(error);
+        if (!world.loadSceneText("Herd", herd(count), &error)) throw std::runtime_error(error);
         world.step(1.0f / 60);
-        for (int k = 0; k < 50; ++k) {
+        for (int k = 0; k < count; ++k) {
             dh::SceneObject* d = world.findByName("Dino" + std::to_string(k));
             dinos.push_back(d);
             starts.push_back(d->position());
@@ -67,7 +67,7 @@ struct Herd {
 };
 
 void BM_DinoBehavioursOneFrame(benchmark::State& state) {
-    Herd herd;
+    Herd herd(50);
     long frames = 0;
     for (auto _ : state) {
         for (dh::Behaviour* b : herd.behaviours)
@@ -78,14 +78,18 @@ void BM_DinoBehavioursOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DinoBehavioursOneFrame)->Unit(benchmark::kMicrosecond);
 
+// The whole step per dinosaur should stay flat as the herd grows.
 void BM_DinoWorldStepOneFrame(benchmark::State& state) {
-    Herd herd;
+    const auto count = static_cast<int>(state.range(0));
+    Herd herd(count);
     long frames = 0;
     for (auto _ : state) {
         herd.world.step(1.0f / 60);
         herd.maybeReset(frames);
     }
+    state.counters["per_dino"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DinoWorldStepOneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DinoWorldStepOneFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

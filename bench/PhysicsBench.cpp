@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
 #include "platform/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/GroundCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -130,6 +132,26 @@ void BM_MoveAllAndStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoveAllAndStep)->Unit(benchmark::kMicrosecond);
+
+// The player walking a circle over the ground among the dinosaurs as the player controller moves
+// it: a fall speed that builds up in the air, a walking speed every frame. One move per iteration.
+void BM_CharacterMove(benchmark::State& state) {
+    DinoScene scene(static_cast<float>(state.range(0)));
+    SceneObject* player = scene.world.createObject("Player");
+    player->setPosition({0, 3, 0});
+    auto* cc = player->add<CharacterController>();
+    cc->center = {0, 1, 0};
+    scene.world.step(1.0f / 60.0f);
+    const float dt = 1.0f / 60.0f;
+    float vy = 0, angle = 0;
+    for (auto _ : state) {
+        vy = cc->isGrounded() ? -1.0f : vy - 20 * dt;
+        angle += 0.01f;
+        benchmark::DoNotOptimize(cc->move(Vec3(std::cos(angle) * 5, vy, std::sin(angle) * 5) * dt));
+    }
+    state.counters["grounded"] = cc->isGrounded();
+}
+BENCHMARK(BM_CharacterMove)->Arg(4)->Arg(0)->ArgName("cell")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace dh

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,18 +118,45 @@ BenchAssets& assets() {
     return a;
 }
 
-// Time per behaviour in a frame of 10,000 trivial per-frame behaviours.
-void BM_FrameStep10k(benchmark::State& state) {
+// Time per behaviour in a frame of N trivial per-frame behaviours, each on its own object.
+void BM_FrameStep(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
     World w;
-    for (int i = 0; i < kObjects; ++i)
+    for (int i = 0; i < n; ++i)
         w.createObject("T" + std::to_string(i))->add<BenchTicker>();
     w.step(1.0f / 60);
     for (auto _ : state)
         w.step(1.0f / 60);
-    state.counters["per_behaviour"] = benchmark::Counter(
-        kObjects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_behaviour"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameStep10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same work as a hand-written C++ loop: heap objects, a virtual call each, the flags checked.
+struct PlainTicker {
+    virtual ~PlainTicker() = default;
+    virtual void tick() { ++ticks; }
+    bool enabled = true, active = true;
+    int ticks = 0;
+};
+
+void BM_PlainLoop(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<std::unique_ptr<PlainTicker>> owned;
+    std::vector<PlainTicker*> list;
+    for (std::size_t i = 0; i < n; ++i) {
+        owned.push_back(std::make_unique<PlainTicker>());
+        list.push_back(owned.back().get());
+    }
+    for (auto _ : state) {
+        for (PlainTicker* t : list)
+            if (t->enabled && t->active) t->tick();
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_behaviour"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Scheduling 10,000 delayed calls over 1,000 behaviours and running the frame they all come due in.
 void BM_Invoke10k(benchmark::State& state) {

@@ -1,1 +1,1 @@
-dinohunt_bench(levels_bench LevelsBench.cpp ${CMAKE_SOURCE_DIR}/src/app/Bot.cpp)
+dinohunt_bench(levels_bench LevelsBench.cpp)

@@ -7,11 +7,11 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 bash scripts/setup.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The benchmarks build with `cmake --build build` by default; the suite does not run them.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDINOHUNT_BENCH=OFF
 cmake --build build --parallel "$jobs"
 (cd build && ctest --output-on-failure --parallel "$jobs")
 
-# Benchmarks are built in the plain build only; they measure nothing useful sanitized.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDINOHUNT_SANITIZE=ON -DDINOHUNT_BENCH=OFF
 cmake --build build-asan --parallel "$jobs"
 (cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --parallel "$jobs")

@@ -47,9 +47,28 @@ bool isKillZone(const std::string& tag, bool xray) {
     return xray && (tag == tags::Brain || tag == tags::Heart || tag == tags::Lung);
 }
 
+float rangeOf(const SceneObject* gun) {
+    const auto* shot = gun ? gun->get<raycastfire>() : nullptr;
+    return shot ? shot->range : 0.0f;
+}
+
 // The X-ray meter is worth switching on above this fill.
 constexpr float kXrayReserve = 0.05f;
 constexpr int kLevels = 20;
+// A target counts as in reach this far inside the gun's range, so spread and a step do not undo it.
+constexpr float kReachMargin = 3;
+// Seconds a gun change is given before the next one.
+constexpr double kSwitchPause = 0.4;
+// A reload starts only when nothing can end the level within its time plus this.
+constexpr float kReloadCover = 1.5f;
+// Below this closing speed a charger is taken to stand still: the bot walks up to it.
+constexpr float kStandingStill = 0.5f;
+// Urgency of a target with no trigger (boards, walkers): after every threat, nearest first.
+constexpr float kNoThreat = 1e5f;
+// Another target takes over only when this much more urgent than the current one.
+constexpr float kKeepCurrent = 0.75f;
+// Weight of the newest frame in the smoothed closing speed.
+constexpr float kClosingBlend = 0.1f;
 
 bool readLevel(const std::string& text, int& out) {
     if (text.empty() || text.size() > 2) return false;
@@ -69,9 +88,6 @@ Bot::Tally Bot::tally() const {
         t.kills = main->IAmDead;
         t.headShots = main->Headshots;
         t.organShots = main->Brainshot + main->Heartshot + main->Lungshot;
-        for (const auto& gun : main->ActualGuns)
-            if (gun)
-                if (const KitGun* kit = gun->get<KitGun>()) t.shots += kit->shotsFired();
     }
     return t;
 }
@@ -111,6 +127,8 @@ void Bot::survey(Script_Main& main) {
         }
         targets_.push_back(std::move(t));
     });
+    shotsSeen_ = 0;
+    damageSeen_ = damageSignal(main);
 }
 
 bool Bot::alive(const Target& t) const {
@@ -122,6 +140,30 @@ bool Bot::alive(const Target& t) const {
         for (const auto& c : *list)
             if (usable(c)) return true;
     return false;
+}
+
+void Bot::watch() {
+    const float dt = world_.clock().frameTime;
+    for (Target& t : targets_) {
+        if (!t.body) continue;
+        const DinoThreat threat = DinoThreat::of(*t.body);
+        tally_.closestMetres = std::min(tally_.closestMetres, threat.metres);
+        tally_.leastFood = std::min(tally_.leastFood, threat.food);
+        if (std::isfinite(threat.metres) && std::isfinite(t.lastMetres) && dt > 0) {
+            const float speed = std::max(0.0f, (t.lastMetres - threat.metres) / dt);
+            t.closing += (speed - t.closing) * kClosingBlend;
+        }
+        t.lastMetres = threat.metres;
+    }
+}
+
+float Bot::urgency(const Target& t) const {
+    const DinoThreat threat = DinoThreat::of(*t.body);
+    float seconds = kNoThreat;
+    if (std::isfinite(threat.metres))
+        seconds = std::max(0.0f, threat.metres) / std::max(t.closing, kStandingStill * 0.1f);
+    if (std::isfinite(threat.foodFrames)) seconds = std::min(seconds, threat.foodFrames * world_.clock().frameTime);
+    return seconds;
 }
 
 bool Bot::clear(Vec3 from, const Collider& c, Vec3 point) const {
@@ -145,12 +187,12 @@ bool Bot::aimAt(const Target& t, Vec3 from, bool xray, Aim& out) const {
             if (!fallback) fallback = c;
             const Vec3 p = centreOf(*c);
             if (clear(from, *c, p)) {
-                out = {c, p};
+                out = {c, p, true};
                 return true;
             }
         }
     if (!fallback) return false;
-    out = {fallback, centreOf(*fallback)};
+    out = {fallback, centreOf(*fallback), false};
     return true;
 }
 
@@ -158,6 +200,17 @@ SceneObject* Bot::gunInHand(const Script_Main& main) const {
     for (const auto& gun : main.Guns_)
         if (gun && gun->activeInHierarchy()) return gun.get();
     return nullptr;
+}
+
+std::size_t Bot::gunFor(const Script_Main& main, float distance) const {
+    const auto& guns = main.Guns_;
+    std::size_t longest = 0;
+    for (std::size_t k = 0; k < guns.size(); ++k) {
+        const float range = rangeOf(guns[k].get());
+        if (range >= distance + kReachMargin) return k;
+        if (range > rangeOf(guns[longest].get())) longest = k;
+    }
+    return longest;
 }
 
 bool Bot::press(Script_Main& main, const char* operation) {
@@ -180,15 +233,40 @@ bool Bot::awaitXray(Script_Main& main) {
     return true;
 }
 
+std::int64_t Bot::damageSignal(const Script_Main& main) const {
+    std::int64_t sum = main.IAmDead + main.Headshots + main.Brainshot + main.Heartshot + main.Lungshot;
+    for (const Target& t : targets_) {
+        if (t.health) sum += t.health->Health_;
+        for (const auto& plate : t.plates)
+            sum += usable(plate) ? 1 : 0;
+    }
+    return sum;
+}
+
+void Bot::countShots(const Script_Main& main) {
+    std::int32_t shots = 0;
+    for (const auto& gun : main.ActualGuns)
+        if (gun)
+            if (const KitGun* kit = gun->get<KitGun>()) shots += kit->shotsFired();
+    const std::int64_t damage = damageSignal(main);
+    if (shots > shotsSeen_) {
+        tally_.shots += shots - shotsSeen_;
+        if (damage != damageSeen_) ++tally_.hits;
+    }
+    shotsSeen_ = shots;
+    damageSeen_ = damage;
+}
+
 void Bot::act() {
     Input& in = world_.input();
     Script_Main* main = Script_Main::Script_Main_Reference.get();
     if (!main) return;
     if (main != main_.get()) survey(*main);
-    if (tally_.finished) {
-        in.setHeld(TouchControls::FireButton, false);
-        return;
-    }
+    in.setHeld(TouchControls::FireButton, false);
+    in.setHeld(TouchControls::Run, false);
+    in.setAxis(TouchControls::Vertical, 0);
+    if (tally_.finished) return;
+    countShots(*main);
     if (main->LevelCmplt_Ui && main->LevelCmplt_Ui->activeSelf()) return finish(true);
     if (main->LevelEnd_ && main->LevelEnd_->activeSelf()) return finish(false);
     if (world_.time() > budget) return finish(false);
@@ -197,37 +275,39 @@ void Bot::act() {
         press(*main, "Hunt");
         return;
     }
+    watch();
 
     SceneObject* gun = gunInHand(*main);
-    in.setHeld(TouchControls::FireButton, false);
     if (!gun) return;
     const auto* shot = gun->get<raycastfire>();
     KitGun* kit = gun->get<KitGun>();
     mask_ = shot ? static_cast<std::uint32_t>(shot->mask) : PhysicsWorld::allLayers;
-    const float range = shot ? shot->range : 100.0f;
     const Vec3 from = gun->position();
 
-    // The nearest live target, keeping the current one unless another is much nearer.
+    // The live target that would end the level soonest; the current one unless another is much sooner.
     const Target* best = nullptr;
-    float bestDistance = 0;
+    float bestUrgency = 0;
     const Target* kept = nullptr;
-    float keptDistance = 0;
+    float keptUrgency = 0;
+    float cover = kNoThreat; // seconds until anything could end the level
     for (const Target& t : targets_) {
         if (!alive(t)) continue;
-        const float d = glm::distance(t.body->position(), from);
-        if (!best || d < bestDistance) {
+        const float u = urgency(t) + glm::distance(t.body->position(), from) * 1e-3f;
+        cover = std::min(cover, u);
+        if (!best || u < bestUrgency) {
             best = &t;
-            bestDistance = d;
+            bestUrgency = u;
         }
         if (t.body == current_) {
             kept = &t;
-            keptDistance = d;
+            keptUrgency = u;
         }
     }
-    if (kept && keptDistance < bestDistance * 1.3f) best = kept;
+    if (kept && bestUrgency > keptUrgency * kKeepCurrent) best = kept;
+    const bool roomToReload = kit && !kit->reloading && kit->ammo < kit->magazine;
     if (!best) {
         current_.reset();
-        if (kit && !kit->reloading && kit->ammo < kit->magazine) in.press(TouchControls::Reload);
+        if (roomToReload) in.press(TouchControls::Reload);
         return;
     }
     current_ = best->body;
@@ -235,6 +315,15 @@ void Bot::act() {
     const bool waitForXray = awaitXray(*main);
     Aim aim;
     if (!aimAt(*best, from, main->X_ray_Node, aim)) return;
+    const float distance = glm::distance(from, aim.point);
+
+    // The gun that reaches; a change is given time to bring the new gun up.
+    const std::size_t wanted = gunFor(*main, distance);
+    if (wanted != static_cast<std::size_t>(main->gunval) && world_.time() - lastSwitch_ > kSwitchPause) {
+        lastSwitch_ = world_.time();
+        press(*main, "Change_Gun_Fun");
+        return;
+    }
 
     const Vec3 forward = gun->forward();
     const Vec3 way = aim.point - from;
@@ -243,15 +332,34 @@ void Bot::act() {
     const float pitch = std::clamp(pitchOf(way) - pitchOf(forward), -step, step);
     in.addLook(Vec2(yaw, pitch));
 
-    if (waitForXray) return;
-    auto* physics = world_.system<PhysicsWorld>();
-    RaycastHit hit;
-    if (!physics || !physics->raycast(from, forward, range, hit, mask_)) return;
-    const bool onAim = hit.collider == aim.collider;
-    const bool onKill = hit.body == best->body && isKillZone(hit.tag(), main->X_ray_Node);
-    const bool fallbackAim = aim.collider && !isKillZone(aim.collider->object()->tag, main->X_ray_Node);
-    const bool onBody = fallbackAim && hit.body == best->body;
-    if (onAim || onKill || onBody) in.setHeld(TouchControls::FireButton, true);
+    // Walk up to what is beyond reach or out of sight, unless it is coming anyway.
+    const float range = rangeOf(gun);
+    const bool inReach = distance + kReachMargin <= range;
+    const DinoThreat threat = DinoThreat::of(*best->body);
+    const bool coming = threat.atPlayer && best->closing > kStandingStill;
+    if (!(inReach && aim.clear) && !(coming && inReach)) {
+        in.setAxis(TouchControls::Vertical, 1);
+        in.setHeld(TouchControls::Run, true);
+    }
+
+    bool firing = false;
+    if (!waitForXray && inReach && aim.clear) {
+        auto* physics = world_.system<PhysicsWorld>();
+        RaycastHit hit;
+        if (physics && physics->raycast(from, forward, range, hit, mask_)) {
+            const bool onAim = hit.collider == aim.collider;
+            const bool onKill = hit.body == best->body && isKillZone(hit.tag(), main->X_ray_Node);
+            const bool bodyAim = !isKillZone(aim.collider->object()->tag, main->X_ray_Node);
+            firing = onAim || onKill || (bodyAim && hit.body == best->body);
+        }
+    }
+    if (firing) {
+        in.setHeld(TouchControls::FireButton, true);
+        return;
+    }
+    // Reload while nothing can end the level before the magazine is full again.
+    const bool lowOrIdle = kit && (kit->ammo * 2 <= kit->magazine || !(inReach && aim.clear));
+    if (roomToReload && lowOrIdle && cover > kit->reloadTime + kReloadCover) in.press(TouchControls::Reload);
 }
 
 bool Bot::playLevel(PrefsStore& store, float dt, std::uint32_t seed, Tally& out, std::string* error) {

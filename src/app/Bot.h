@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DinoThreat.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -11,15 +12,19 @@ namespace dh {
 class Button;
 class Collider;
 class Default_script;
+class KitGun;
 class PrefsStore;
 class Script_Main;
 class SceneObject;
 class World;
 
 // A player for `dinohunt sim --bot`: in "GamePlay" it starts the hunt from the mission screen,
-// turns to the nearest live dinosaur or target, aims at its head (with X-ray on, at its organ),
-// fires through the fire control, reloads, and plays the level to its result. It acts only
-// through the input a player has: look degrees, the on-screen buttons and the screens' buttons.
+// picks the dinosaur or target that would end the level soonest, walks toward it while it is
+// beyond reach or out of sight, switches to an owned gun that reaches it (and back to its own when
+// that one does), aims at the head (with X-ray on, at the organ), fires only along a clear line,
+// reloads while nothing can reach it in time, and plays the level to its result. It acts only
+// through the input a player has: look degrees, the stick, the on-screen buttons and the screens'
+// buttons.
 class Bot {
 public:
     struct Tally {
@@ -27,9 +32,14 @@ public:
         bool won = false;
         double seconds = 0; // game time when the result showed
         std::int32_t shots = 0;
+        std::int32_t hits = 0; // shots that cost a dinosaur or target something
         std::int32_t kills = 0;
         std::int32_t headShots = 0;
         std::int32_t organShots = 0;
+        // The closest call: the fewest metres any dinosaur had left to its trigger, and the least
+        // food left on a bar being eaten (DinoThreat::none when the level has neither).
+        float closestMetres = DinoThreat::none;
+        float leastFood = DinoThreat::none;
     };
 
     explicit Bot(World& world) : world_(world) {}
@@ -57,22 +67,35 @@ private:
         Ref<Default_script> health;
         Ref<SceneObject> bar; // the health bar; it goes off with a kill shot
         std::vector<Ref<Collider>> heads, organs, plates, rest;
+        float lastMetres = DinoThreat::none;
+        float closing = 0; // metres per second it closes on its trigger, smoothed
     };
     struct Aim {
         Ref<Collider> collider;
         Vec3 point{0.0f};
+        bool clear = false; // nothing stands between the gun and the point
     };
 
     void survey(Script_Main& main);
     bool alive(const Target& t) const;
+    // Watches every threat: the closest call, and how fast each one closes.
+    void watch();
+    // Game seconds until the target would end the level, as far as the bot can judge.
+    float urgency(const Target& t) const;
     // The first point of the target in clear view (organs with X-ray, then the head, targets, the
-    // body); the first usable one when none is clear.
+    // body); the first usable one, not clear, when none is.
     bool aimAt(const Target& t, Vec3 from, bool xray, Aim& out) const;
     bool clear(Vec3 from, const Collider& c, Vec3 point) const;
     SceneObject* gunInHand(const Script_Main& main) const;
+    // The loadout entry to hold for a target this far away: the first gun when it reaches, else
+    // the first that does, else the longest.
+    std::size_t gunFor(const Script_Main& main, float distance) const;
     bool press(Script_Main& main, const char* operation);
     // Whether the shot waits for the X-ray view; presses the X-ray button toward it.
     bool awaitXray(Script_Main& main);
+    // Sum of everything a hit takes away: hit points, kill counters, plates.
+    std::int64_t damageSignal(const Script_Main& main) const;
+    void countShots(const Script_Main& main);
     void finish(bool won);
 
     World& world_;
@@ -81,6 +104,9 @@ private:
     std::vector<Ref<Button>> buttons_;
     std::uint32_t mask_ = 0xffffffffu;
     Ref<SceneObject> current_;
+    double lastSwitch_ = -1;
+    std::int32_t shotsSeen_ = 0;
+    std::int64_t damageSeen_ = 0;
     Tally tally_;
 };
 

@@ -9,13 +9,19 @@ namespace dh {
 
 namespace {
 
+template <class T> nlohmann::ordered_json asJson(const T& v) {
+    Json j;
+    FieldCodec<T>::write(v, j);
+    return nlohmann::ordered_json(j);
+}
+
 nlohmann::ordered_json dumpPrefs(const PrefsStore* prefs) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (!prefs) return out;
     for (const auto& e : prefs->entries()) {
         nlohmann::ordered_json value;
         if (auto* i = std::get_if<std::int32_t>(&e.value)) value = *i;
-        else if (auto* f = std::get_if<float>(&e.value)) value = nlohmann::ordered_json(FieldCodec<float>::write(*f));
+        else if (auto* f = std::get_if<float>(&e.value)) value = asJson(*f);
         else value = std::get<std::string>(e.value);
         out[e.key] = {{"type", std::string(e.type())}, {"value", value}};
     }
@@ -29,7 +35,7 @@ nlohmann::ordered_json dumpObject(const SceneObject& o) {
     j["tag"] = o.tag;
     j["active"] = o.activeSelf();
     j["activeInHierarchy"] = o.activeInHierarchy();
-    j["position"] = nlohmann::ordered_json(FieldCodec<Vec3>::write(o.position()));
+    j["position"] = asJson(o.position());
     nlohmann::ordered_json behaviours = nlohmann::ordered_json::array();
     for (const auto& c : o.components()) {
         nlohmann::json extra = nlohmann::json::object();
@@ -49,7 +55,7 @@ nlohmann::ordered_json dumpObject(const SceneObject& o) {
 nlohmann::ordered_json dumpWorld(const World& world) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["frame"] = world.frame();
-    out["time"] = nlohmann::ordered_json(FieldCodec<float>::write(static_cast<float>(world.time())));
+    out["time"] = asJson(static_cast<float>(world.time()));
     out["scene"] = world.sceneName();
     out["prefs"] = dumpPrefs(world.prefs());
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Sim.h"
+#include "app/Usage.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
 #include "platform/Log.h"
@@ -57,7 +58,10 @@ int runPlay(int argc, char** argv) {
         const bool hasValue = i + 1 < args.size();
         const std::string v = hasValue ? args[i + 1] : std::string();
         int n = 0;
-        if (a == "--level") {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kPlayUsage, stdout);
+            return 0;
+        } else if (a == "--level") {
             if (!hasValue || !number(v, n) || n < 1 || n > 20)
                 return fail(2, "--level needs a level 1 to 20");
             level = n;
@@ -75,8 +79,8 @@ int runPlay(int argc, char** argv) {
                 return fail(2, "--fps needs frames per second (0: no cap)");
             fps = n;
         } else if (a == "--frames") {
-            if (!hasValue || !number(v, n) || n < 0)
-                return fail(2, "--frames needs a number of frames (0: until closed)");
+            if (!hasValue || !number(v, n) || n < 0 || n > 1'000'000'000)
+                return fail(2, "--frames needs a number of frames up to a billion (0: until closed)");
             frames = n;
         } else if (a == "--size") {
             const auto x = v.find('x');
@@ -111,6 +115,11 @@ int runPlay(int argc, char** argv) {
     std::string error;
     auto window = Window::open(options, &error);
     if (!window) return fail(1, error);
+    if (!store.prefsPath) {
+        auto path = PrefsStore::defaultPath(&error);
+        if (!path) return fail(2, "no store: " + error + " (give --prefs FILE)");
+        store.prefsPath = path->string();
+    }
     auto prefs = openStoreWithPresets(store, &error);
     if (!prefs) return fail(2, error);
 

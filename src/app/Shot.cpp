@@ -9,6 +9,7 @@
 #include "app/Sim.h"
 #include "app/SimOptions.h"
 #include "app/SimScript.h"
+#include "app/Usage.h"
 #include "core/SceneNames.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -47,6 +48,10 @@ int runShot(int argc, char** argv) {
     SimOptions o;
     std::string error;
     if (!parseSimOptions(args, true, o, &error)) return fail(2, error);
+    if (o.help) {
+        std::fputs(kShotUsage, stdout);
+        return 0;
+    }
     if (!o.out || o.out->empty()) return fail(2, "--out FILE.png is required");
     if (o.levels) return fail(2, "--levels is for sim; a shot shows one scene");
     Log::setEcho(o.log);

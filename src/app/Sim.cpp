@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/BalanceReport.h"
 #include "app/Bot.h"
 #include "app/Dump.h"
 #include "app/SimScript.h"
@@ -17,19 +18,8 @@
 namespace dh {
 
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& o, std::string* error) {
-    std::filesystem::path path;
-    if (o.prefsPath) {
-        path = *o.prefsPath;
-    } else {
-        std::string why;
-        auto def = PrefsStore::defaultPath(&why);
-        if (!def) {
-            if (error) *error = "no store: " + why + " (give --prefs FILE)";
-            return nullptr;
-        }
-        path = *def;
-    }
-    auto store = PrefsStore::open(path, error);
+    // Tools run on a store of their own: a balancing run or a screenshot never changes a save.
+    auto store = PrefsStore::open(o.prefsPath ? std::filesystem::path(*o.prefsPath) : ":memory:", error);
     if (!store) return nullptr;
     for (const auto& [k, v] : o.setInts) store->setInt(k, v);
     for (const auto& [k, v] : o.setFloats) store->setFloat(k, v);
@@ -42,7 +32,8 @@ static int usageError(const std::string& msg) {
     return 2;
 }
 
-// --bot --levels: each level from a fresh store with the presets, one table row per level.
+// --bot --levels: each level from a fresh store with the loadout and the presets, played once per
+// seed; one table per loadout, and the page with --report.
 static int runLevels(const SimOptions& o) {
     int first = 0, last = 0;
     if (!Bot::parseLevels(*o.levels, first, last))
@@ -55,27 +46,49 @@ static int runLevels(const SimOptions& o) {
         return usageError(
             "--levels plays each level to its result; --script, --dump, --frames, --seconds and "
             "--until-scene do not go with it");
-    std::printf("level  result  seconds  shots  kills  head  organ\n");
-    for (int level = first; level <= last; ++level) {
-        std::string error;
-        auto store = PrefsStore::open(":memory:", &error);
-        if (!store) return usageError(error);
-        // A store past the gun screen holds the free first gun, selected; presets may say otherwise.
-        store->setInt(keys::Amrif, 1);
-        store->setInt(keys::SelGun, 1);
-        for (const auto& [k, v] : o.setInts)
-            store->setInt(k, v);
-        for (const auto& [k, v] : o.setFloats)
-            store->setFloat(k, v);
-        for (const auto& [k, v] : o.setTexts)
-            store->setString(k, v);
-        store->setInt(keys::Lev, level - 1);
-        Bot::Tally t;
-        if (!Bot::playLevel(*store, o.dt, o.seed, t, &error)) return usageError(error);
-        std::printf("%5d  %-6s  %7.1f  %5d  %5d  %4d  %5d\n", level, t.won ? "won" : "lost", t.seconds,
-                    t.shots, t.kills, t.headShots, t.organShots);
+    std::vector<BalanceReport::Loadout> loadouts = {BalanceReport::Loadout::Free, BalanceReport::Loadout::All};
+    if (o.loadout) {
+        BalanceReport::Loadout only;
+        if (!BalanceReport::parseLoadout(*o.loadout, only)) return usageError("--loadout needs free or all");
+        loadouts = {only};
+    }
+    // Opened first, so a path that cannot be written is refused before the runs.
+    std::ofstream report;
+    if (o.reportPath) {
+        report.open(*o.reportPath, std::ios::binary | std::ios::trunc);
+        if (!report) return usageError("cannot write the report to " + *o.reportPath);
+    }
+    const int seeds = o.seeds.value_or(1);
+    std::vector<BalanceReport::Row> rows;
+    for (const BalanceReport::Loadout loadout : loadouts) {
+        for (int level = first; level <= last; ++level) {
+            std::vector<Bot::Tally> runs;
+            for (int k = 0; k < seeds; ++k) {
+                std::string error;
+                auto store = PrefsStore::open(":memory:", &error);
+                if (!store) return usageError(error);
+                for (const auto& [key, v] : BalanceReport::storeKeys(loadout))
+                    store->setInt(key, v);
+                for (const auto& [key, v] : o.setInts)
+                    store->setInt(key, v);
+                for (const auto& [key, v] : o.setFloats)
+                    store->setFloat(key, v);
+                for (const auto& [key, v] : o.setTexts)
+                    store->setString(key, v);
+                store->setInt(keys::Lev, level - 1);
+                Bot::Tally t;
+                if (!Bot::playLevel(*store, o.dt, o.seed + static_cast<std::uint32_t>(k), t, &error))
+                    return usageError(error);
+                runs.push_back(t);
+            }
+            rows.push_back(BalanceReport::summarise(level, loadout, runs));
+        }
+        const std::string table = BalanceReport::table(rows, loadout, seeds);
+        std::fwrite(table.data(), 1, table.size(), stdout);
         std::fflush(stdout);
     }
+    if (o.reportPath && !(report << BalanceReport::html(rows, seeds) << std::flush))
+        return usageError("cannot write the report to " + *o.reportPath);
     return 0;
 }
 

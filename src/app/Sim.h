@@ -9,7 +9,7 @@ namespace dh {
 class PrefsStore;
 class World;
 
-// Opens the store the options name (or the per-user default) and writes the --set presets.
+// Opens the store --prefs names (or a fresh one in memory) and writes the --set presets.
 // Null with one error line when the store cannot be used.
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std::string* error);
 

@@ -13,6 +13,8 @@ long SimOptions::frameCount() const {
 
 namespace {
 
+constexpr long kMaxFrames = 1'000'000'000;
+
 template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto res = std::from_chars(text.data(), end, out);
@@ -42,7 +44,10 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             return true;
         };
         std::string v, key, text;
-        if (a == "--scene") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return true;
+        } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
         } else if (a == "--prefs") {
@@ -67,7 +72,8 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             if (!value(v) || !parseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1) return fail("--dt needs seconds in (0, 1]");
         } else if (a == "--frames") {
             long n;
-            if (!value(v) || !parseNumber(v, n) || n < 0) return fail("--frames needs a non-negative integer");
+            if (!value(v) || !parseNumber(v, n) || n < 0 || n > kMaxFrames)
+                return fail("--frames needs an integer from 0 to " + std::to_string(kMaxFrames));
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
@@ -84,6 +90,16 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         } else if (a == "--levels") {
             if (!value(v) || v.empty()) return fail("--levels needs all, N or A-B");
             o.levels = v;
+        } else if (a == "--seeds") {
+            int n;
+            if (!value(v) || !parseNumber(v, n) || n < 1 || n > 1000) return fail("--seeds needs a count from 1 to 1000");
+            o.seeds = n;
+        } else if (a == "--loadout") {
+            if (!value(v) || (v != "free" && v != "all")) return fail("--loadout needs free or all");
+            o.loadout = v;
+        } else if (a == "--report") {
+            if (!value(v) || v.empty()) return fail("--report needs a file path");
+            o.reportPath = v;
         } else if (a == "--offline") {
             o.online = false;
         } else if (a == "--online") {
@@ -109,6 +125,7 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
     }
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
     if (o.levels && !o.bot) return fail("--levels goes with --bot");
+    if ((o.seeds || o.loadout || o.reportPath) && !o.levels) return fail("--seeds, --loadout and --report go with --levels");
     return true;
 }
 

@@ -22,19 +22,24 @@ struct SimOptions {
     std::optional<std::string> scriptPath;
     bool bot = false;
     std::optional<std::string> levels; // with --bot: all, N or A-B
+    // With --levels: plays per level, loadout ("free" or "all"; none: both), HTML page.
+    std::optional<int> seeds;
+    std::optional<std::string> loadout;
+    std::optional<std::string> reportPath;
     std::optional<bool> online;
     bool log = false;
     std::optional<std::string> dumpPath; // "-" for stdout
     // Options only `shot` reads.
     std::optional<std::string> out;
     int width = 1280, height = 720;
+    bool help = false; // --help: print the usage, run nothing
 
     // Frames to run: --frames, or --seconds at the step, or ten seconds.
     long frameCount() const;
 };
 
-// Parses args (without the sub-command); false with one error line in *error. `shot` also takes
-// --out and --size.
+// Parses and checks args (without the sub-command); false with one error line in *error. `shot`
+// also takes --out and --size. Every check of these options lives here.
 bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOptions& out, std::string* error);
 
 } // namespace dh

@@ -1,6 +1,7 @@
 #include "dinos/ControllerView.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/SceneNames.h"

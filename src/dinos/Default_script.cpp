@@ -1,5 +1,6 @@
 #include "dinos/Default_script.h"
 
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "dinos/ControllerView.h"

@@ -1,5 +1,7 @@
 #include "gameplay/ByName.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/SceneNames.h"
 #include "platform/World.h"
 

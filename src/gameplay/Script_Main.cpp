@@ -54,6 +54,10 @@ void writeInt(const World& w, std::string_view key, std::int32_t value) {
     if (w.prefs()) w.prefs()->setInt(key, value);
 }
 
+void addInt(const World& w, std::string_view key, std::int32_t delta) {
+    if (w.prefs()) w.prefs()->addInt(key, delta);
+}
+
 } // namespace
 
 void Script_Main::onCreate() {
@@ -92,7 +96,7 @@ void Script_Main::onFrame() {
         meter->setFillAmount(std::clamp(meter->fillAmount() + (on ? -kXrayDrain : kXrayRefill), 0.0f, 1.0f));
         if (meter->fillAmount() == 0.0f) X_ray_Node = false;
     }
-    if (Player_ref) setActive(Dino_Name, Player_ref->root()->activeSelf());
+    setActive(Dino_Name, Player_ref && Player_ref->root()->activeSelf());
 }
 
 void Script_Main::Pause_() {
@@ -130,7 +134,7 @@ void Script_Main::Restart_() {
 
 void Script_Main::Next_level() {
     const std::int32_t lev = readInt(world(), keys::Lev);
-    if (lev != kLastLevel) writeInt(world(), keys::Lev, lev + 1);
+    if (lev != kLastLevel) addInt(world(), keys::Lev, 1);
     click();
     writeInt(world(), keys::FromWin, 1);
     world().loadScene(std::string(scenes::MainMenu));
@@ -165,7 +169,7 @@ void Script_Main::watchavideo() {
 }
 
 void Script_Main::WatchAVideo_ToCoins() {
-    writeInt(world(), keys::TCoins, readInt(world(), keys::TCoins) + kVideoCoins);
+    addInt(world(), keys::TCoins, kVideoCoins);
 }
 
 void Script_Main::More_Games() {

@@ -1,9 +1,10 @@
 # Sources of src/gameplay.
-list(APPEND GAME_SOURCES
+list(APPEND GAMEPLAY_SOURCES
   gameplay/Bullet_Script.cpp
   gameplay/ByName.cpp
   gameplay/Check_selGun.cpp
   gameplay/FadeOut.cpp
+  gameplay/FireControl.cpp
   gameplay/LookAtHealth.cpp
   gameplay/RemoveAfter.cpp
   gameplay/Script_Main.cpp

@@ -39,8 +39,11 @@ void Lev10_Script::On_Remain() {
 
 void Lev10_Script::Attck_first() {
     if (!Dino1) return;
+    // Every gun's first shot lands here; the charge the first one attached stays the only one, so
+    // the T-Rex never charges twice per frame.
+    if (charge_) return;
     LevelFrame::enable(Dino1, kCharge, false);
-    Dino1->addByTypeName(kCharge);
+    charge_ = Dino1->addByTypeName(kCharge);
 }
 
 void Lev10_Script::Attck_first2() {

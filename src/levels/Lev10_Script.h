@@ -27,7 +27,7 @@ public:
     void Reload();
     // Wakes the last three.
     void On_Remain();
-    // A fresh charge for Dino1.
+    // A fresh charge for Dino1, once: later calls keep the one attached.
     void Attck_first();
     // Fresh, slower charges for the last three.
     void Attck_first2();
@@ -35,6 +35,7 @@ public:
 
 private:
     LevelFrame frame_{*this};
+    Ref<Component> charge_; // the charge Attck_first attached
 };
 
 } // namespace dh

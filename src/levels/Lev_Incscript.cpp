@@ -42,7 +42,7 @@ void Lev_Incscript::onActivate() {
     setActive(Dinoname, false);
     if (prefs) {
         const int maxLev = prefs->getInt(keys::MaxLev);
-        if (lev >= maxLev) prefs->setInt(keys::MaxLev, maxLev + 1);
+        if (lev >= maxLev) prefs->addInt(keys::MaxLev, 1);
     }
     setActive(cf, false);
     setActive(guilayout_, false);
@@ -50,7 +50,7 @@ void Lev_Incscript::onActivate() {
     setActive(cancas_, false);
     if (prefs) {
         prefs->setInt(keys::FromWin, 1);
-        prefs->setInt(keys::TCoins, prefs->getInt(keys::TCoins) + 1000);
+        prefs->addInt(keys::TCoins, 1000);
         if ((lev == 2 || lev == 5 || lev == 8) && prefs->getInt(keys::Rate) == 0) invokeLater("RateFun", 1.5f);
     }
     if (Script_Main* controller = Script_Main::Script_Main_Reference.get()) {

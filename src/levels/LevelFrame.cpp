@@ -1,5 +1,6 @@
 #include "levels/LevelFrame.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/SceneNames.h"

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -315,10 +316,18 @@ std::string PrefsStore::getString(std::string_view key, std::string_view def) co
 bool PrefsStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
 bool PrefsStore::setInt(std::string_view key, std::int32_t value) { return write(key, value); }
+bool PrefsStore::addInt(std::string_view key, std::int32_t delta) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t sum = std::int64_t{getInt(key)} + delta;
+    return setInt(key, static_cast<std::int32_t>(std::clamp(sum, lo, hi)));
+}
+
 bool PrefsStore::setFloat(std::string_view key, float value) { return write(key, value); }
 bool PrefsStore::setString(std::string_view key, std::string_view value) { return write(key, std::string(value)); }
 
-bool PrefsStore::write(std::string_view key, Value value) {
+// Runs the prepared upsert for one key; the statement is reset for the next one.
+bool PrefsStore::bindAndStep(std::string_view key, const Value& value) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const std::string_view type = kTypeNames[value.index()];
     sqlite3_bind_text(upsert_, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
@@ -331,18 +340,42 @@ bool PrefsStore::write(std::string_view key, Value value) {
         sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
     const int rc = sqlite3_step(upsert_);
-    const std::string failure = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
+    return rc == SQLITE_DONE;
+}
+
+bool PrefsStore::write(std::string_view key, Value value) {
+    const bool stored = bindAndStep(key, value);
+    const std::string failure = stored ? "" : sqlite3_errmsg(db_);
 
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second = std::move(value);
     } else {
         cache_.emplace(std::string(key), std::move(value));
     }
-    if (rc != SQLITE_DONE) {
+    if (!stored) {
         Log::line("prefs: could not store '" + std::string(key) + "': " + failure);
         return false;
     }
+    return true;
+}
+
+bool PrefsStore::replaceAll(const std::vector<Entry>& all, std::string* error) {
+    const auto failed = [&](const char* step) {
+        report(error, std::string("cannot replace the store's keys (") + step + "): " + sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        report(error, std::string("cannot replace the store's keys (begin): ") + sqlite3_errmsg(db_));
+        return false;
+    }
+    if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("clear");
+    for (const Entry& entry : all)
+        if (!bindAndStep(entry.key, entry.value)) return failed("write");
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("commit");
+    cache_.clear();
+    for (const Entry& entry : all) cache_.insert_or_assign(entry.key, entry.value);
     return true;
 }
 

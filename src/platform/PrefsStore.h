@@ -53,13 +53,21 @@ public:
     bool setInt(std::string_view key, std::int32_t value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
+    // Adds to an int key (a missing one reads 0), saturating at the int32 limits: coins and
+    // counters that grow must never wrap into negative values.
+    bool addInt(std::string_view key, std::int32_t delta);
 
     // Every key with its value, sorted by key.
     std::vector<Entry> entries() const;
 
+    // Replaces every key of the store with `all` in one transaction: afterwards the file holds
+    // exactly these keys, or, when anything fails (false, `*error` set), exactly what it held.
+    bool replaceAll(const std::vector<Entry>& all, std::string* error);
+
 private:
     PrefsStore(sqlite3* db, sqlite3_stmt* upsert, std::map<std::string, Value, std::less<>> cache);
     bool write(std::string_view key, Value value);
+    bool bindAndStep(std::string_view key, const Value& value);
 
     sqlite3* db_;
     sqlite3_stmt* upsert_;

@@ -2,8 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace dh {
+
+void FieldCodec<bool>::read(bool& v, const Json& j, RefResolver&) {
+    if (!j.is_boolean()) throw FieldError("expected a bool");
+    v = j.get<bool>();
+}
+void FieldCodec<bool>::write(const bool& v, Json& out) { out = v; }
 
 void FieldCodec<std::int32_t>::read(std::int32_t& v, const Json& j, RefResolver&) {
     if (!j.is_number_integer()) throw FieldError("expected an integer");
@@ -13,6 +20,7 @@ void FieldCodec<std::int32_t>::read(std::int32_t& v, const Json& j, RefResolver&
     if (x < INT32_MIN || x > INT32_MAX) throw FieldError("integer out of range");
     v = static_cast<std::int32_t>(x);
 }
+void FieldCodec<std::int32_t>::write(const std::int32_t& v, Json& out) { out = v; }
 
 void FieldCodec<float>::read(float& v, const Json& j, RefResolver&) {
     if (!j.is_number()) throw FieldError("expected a number");
@@ -29,7 +37,13 @@ static Json shortFloat(float v) {
     return d;
 }
 
-Json FieldCodec<float>::write(const float& v) { return shortFloat(v); }
+void FieldCodec<float>::write(const float& v, Json& out) { out = shortFloat(v); }
+
+void FieldCodec<std::string>::read(std::string& v, const Json& j, RefResolver&) {
+    if (!j.is_string()) throw FieldError("expected a text");
+    v = j.get<std::string>();
+}
+void FieldCodec<std::string>::write(const std::string& v, Json& out) { out = v; }
 
 static void readFloats(float* out, std::size_t n, const Json& j, const char* what) {
     if (!j.is_array() || j.size() != n) throw FieldError(std::string("expected ") + what);
@@ -40,9 +54,11 @@ static void readFloats(float* out, std::size_t n, const Json& j, const char* wha
 }
 
 void FieldCodec<Vec3>::read(Vec3& v, const Json& j, RefResolver&) { readFloats(&v.x, 3, j, "a vector [x, y, z]"); }
-Json FieldCodec<Vec3>::write(const Vec3& v) { return Json::array({shortFloat(v.x), shortFloat(v.y), shortFloat(v.z)}); }
+void FieldCodec<Vec3>::write(const Vec3& v, Json& out) {
+    out = Json::array({shortFloat(v.x), shortFloat(v.y), shortFloat(v.z)});
+}
 void FieldCodec<Vec2>::read(Vec2& v, const Json& j, RefResolver&) { readFloats(&v.x, 2, j, "a vector [x, y]"); }
-Json FieldCodec<Vec2>::write(const Vec2& v) { return Json::array({shortFloat(v.x), shortFloat(v.y)}); }
+void FieldCodec<Vec2>::write(const Vec2& v, Json& out) { out = Json::array({shortFloat(v.x), shortFloat(v.y)}); }
 
 void FieldCodec<Colour>::read(Colour& v, const Json& j, RefResolver&) {
     float f[4] = {1, 1, 1, 1};
@@ -52,11 +68,50 @@ void FieldCodec<Colour>::read(Colour& v, const Json& j, RefResolver&) {
         readFloats(f, 4, j, "a colour [r, g, b] or [r, g, b, a]");
     v = Colour{f[0], f[1], f[2], f[3]};
 }
-Json FieldCodec<Colour>::write(const Colour& v) {
-    return Json::array({shortFloat(v.r), shortFloat(v.g), shortFloat(v.b), shortFloat(v.a)});
+void FieldCodec<Colour>::write(const Colour& v, Json& out) {
+    out = Json::array({shortFloat(v.r), shortFloat(v.g), shortFloat(v.b), shortFloat(v.a)});
 }
 
-Json pathOrNull(const SceneObject* o) { return o ? Json(o->path()) : Json(); }
+void FieldCodec<TemplateRef>::read(TemplateRef& v, const Json& j, RefResolver&) {
+    if (!j.is_string() && !j.is_null()) throw FieldError("expected a template name");
+    v.name = j.is_null() ? "" : j.get<std::string>();
+}
+void FieldCodec<TemplateRef>::write(const TemplateRef& v, Json& out) {
+    out = v.empty() ? Json() : Json(v.name);
+}
+
+namespace jsonio {
+
+void readReference(const Json& j, RefResolver& r, std::function<void(SceneObject*)> bind) {
+    if (j.is_null()) return bind(nullptr);
+    if (!j.is_string()) throw FieldError("expected a reference (\"#id\" or a path)");
+    r.resolveObject(j.get<std::string>(), std::move(bind));
+}
+
+void writePath(const SceneObject* o, Json& out) { out = o ? Json(o->path()) : Json(); }
+
+std::size_t arraySize(const Json& j) {
+    if (!j.is_array()) throw FieldError("expected an array");
+    return j.size();
+}
+const Json& element(const Json& j, std::size_t i) { return j[i]; }
+void makeArray(Json& out) { out = Json::array(); }
+Json& append(Json& out) { return out.emplace_back(); }
+
+void forEachMember(const Json& j, const std::function<void(const std::string&, const Json&)>& each) {
+    if (!j.is_object()) throw FieldError("expected a record (JSON object)");
+    for (auto it = j.begin(); it != j.end(); ++it) each(it.key(), it.value());
+}
+void makeObject(Json& out) { out = Json::object(); }
+Json& member(Json& out, const std::string& key) { return out[key]; }
+
+} // namespace jsonio
+
+Json FieldInfo::write(const Component& c) const {
+    Json out;
+    writeTo(c, out);
+    return out;
+}
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {
     for (const auto& f : fields)

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,61 +43,46 @@ public:
 // How one C++ type of field reads from and writes to JSON. Specialised below for every field kind.
 template <class T, class = void> struct FieldCodec;
 
-template <> struct FieldCodec<bool> {
-    static void read(bool& v, const Json& j, RefResolver&) {
-        if (!j.is_boolean()) throw FieldError("expected a bool");
-        v = j.get<bool>();
+#define DH_FIELD_CODEC(T)                                                                                    \
+    template <> struct FieldCodec<T> {                                                                       \
+        static void read(T& v, const Json& j, RefResolver&);                                                 \
+        static void write(const T& v, Json& out);                                                            \
     }
-    static Json write(const bool& v) { return v; }
-};
-template <> struct FieldCodec<std::int32_t> {
-    static void read(std::int32_t& v, const Json& j, RefResolver&);
-    static Json write(const std::int32_t& v) { return v; }
-};
-template <> struct FieldCodec<float> {
-    static void read(float& v, const Json& j, RefResolver&);
-    static Json write(const float& v);
-};
-template <> struct FieldCodec<std::string> {
-    static void read(std::string& v, const Json& j, RefResolver&) {
-        if (!j.is_string()) throw FieldError("expected a text");
-        v = j.get<std::string>();
-    }
-    static Json write(const std::string& v) { return v; }
-};
-template <> struct FieldCodec<Vec3> {
-    static void read(Vec3& v, const Json& j, RefResolver&);
-    static Json write(const Vec3& v);
-};
-template <> struct FieldCodec<Vec2> {
-    static void read(Vec2& v, const Json& j, RefResolver&);
-    static Json write(const Vec2& v);
-};
-template <> struct FieldCodec<Colour> {
-    static void read(Colour& v, const Json& j, RefResolver&);
-    static Json write(const Colour& v);
-};
-template <> struct FieldCodec<TemplateRef> {
-    static void read(TemplateRef& v, const Json& j, RefResolver&) {
-        if (!j.is_string() && !j.is_null()) throw FieldError("expected a template name");
-        v.name = j.is_null() ? "" : j.get<std::string>();
-    }
-    static Json write(const TemplateRef& v) { return v.empty() ? Json() : Json(v.name); }
-};
+DH_FIELD_CODEC(bool);
+DH_FIELD_CODEC(std::int32_t);
+DH_FIELD_CODEC(float);
+DH_FIELD_CODEC(std::string);
+DH_FIELD_CODEC(Vec3);
+DH_FIELD_CODEC(Vec2);
+DH_FIELD_CODEC(Colour);
+DH_FIELD_CODEC(TemplateRef);
+#undef DH_FIELD_CODEC
 
-Json pathOrNull(const SceneObject* o);
+// The few document operations the codecs need, so that this header, which every behaviour
+// includes, only declares the JSON type.
+namespace jsonio {
+// A reference is null or "#id" / a path: bind gets nullptr at once for null, else the object.
+void readReference(const Json& j, RefResolver& r, std::function<void(SceneObject*)> bind);
+void writePath(const SceneObject* o, Json& out);
+// The array's length; FieldError when j is not an array.
+std::size_t arraySize(const Json& j);
+const Json& element(const Json& j, std::size_t i);
+void makeArray(Json& out);
+Json& append(Json& out);
+// Calls each with every member of an object; FieldError when j is not an object.
+void forEachMember(const Json& j, const std::function<void(const std::string&, const Json&)>& each);
+void makeObject(Json& out);
+Json& member(Json& out, const std::string& key);
+} // namespace jsonio
 
 // References to objects, or to a component of type T on the named object.
 template <class T> struct FieldCodec<Ref<T>> {
     static void read(Ref<T>& v, const Json& j, RefResolver& r) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string()) throw FieldError("expected a reference (\"#id\" or a path)");
         Ref<T>* target = &v;
-        r.resolveObject(j.get<std::string>(), [target](SceneObject* o) {
-            if constexpr (std::is_same_v<T, SceneObject>) {
+        jsonio::readReference(j, r, [target](SceneObject* o) {
+            if (!o) {
+                target->reset();
+            } else if constexpr (std::is_same_v<T, SceneObject>) {
                 *target = Ref<T>(o);
             } else {
                 T* c = o->get<T>();
@@ -105,37 +91,36 @@ template <class T> struct FieldCodec<Ref<T>> {
             }
         });
     }
-    static Json write(const Ref<T>& v) {
+    static void write(const Ref<T>& v, Json& out) {
         if constexpr (std::is_same_v<T, SceneObject>)
-            return pathOrNull(v.get());
+            jsonio::writePath(v.get(), out);
         else
-            return pathOrNull(v ? v->object() : nullptr);
+            jsonio::writePath(v ? v->object() : nullptr, out);
     }
 };
 
 template <class T> struct FieldCodec<std::vector<T>> {
     static void read(std::vector<T>& v, const Json& j, RefResolver& r) {
-        if (!j.is_array()) throw FieldError("expected an array");
+        const std::size_t n = jsonio::arraySize(j);
         v.clear();
-        v.resize(j.size()); // sized once, so deferred reference bindings keep valid addresses
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        v.resize(n); // sized once, so deferred reference bindings keep valid addresses
+        for (std::size_t i = 0; i < n; ++i) {
             try {
                 if constexpr (std::is_same_v<T, bool>) { // vector<bool> hands out proxies, not bool&
                     bool b = false;
-                    FieldCodec<bool>::read(b, j[i], r);
+                    FieldCodec<bool>::read(b, jsonio::element(j, i), r);
                     v[i] = b;
                 } else {
-                    FieldCodec<T>::read(v[i], j[i], r);
+                    FieldCodec<T>::read(v[i], jsonio::element(j, i), r);
                 }
             } catch (const FieldError& e) {
                 throw FieldError("[" + std::to_string(i) + "]: " + e.what());
             }
         }
     }
-    static Json write(const std::vector<T>& v) {
-        Json out = Json::array();
-        for (const T& x : v) out.push_back(FieldCodec<T>::write(x));
-        return out;
+    static void write(const std::vector<T>& v, Json& out) {
+        jsonio::makeArray(out);
+        for (const T& x : v) FieldCodec<T>::write(x, jsonio::append(out));
     }
 };
 
@@ -146,13 +131,13 @@ public:
     template <class F> RecordFields& field(const char* name, F T::*member) {
         entries_.push_back({name,
                             [member](T& t, const Json& j, RefResolver& r) { FieldCodec<F>::read(t.*member, j, r); },
-                            [member](const T& t) { return FieldCodec<F>::write(t.*member); }});
+                            [member](const T& t, Json& out) { FieldCodec<F>::write(t.*member, out); }});
         return *this;
     }
     struct Entry {
         std::string name;
         std::function<void(T&, const Json&, RefResolver&)> read;
-        std::function<Json(const T&)> write;
+        std::function<void(const T&, Json&)> write;
     };
     const std::vector<Entry>& entries() const { return entries_; }
 
@@ -170,22 +155,20 @@ template <class T> struct FieldCodec<T, std::void_t<decltype(T::reflect(std::dec
         return f;
     }
     static void read(T& v, const Json& j, RefResolver& r) {
-        if (!j.is_object()) throw FieldError("expected a record (JSON object)");
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        jsonio::forEachMember(j, [&](const std::string& key, const Json& value) {
             const auto& entries = fields().entries();
-            auto e = std::find_if(entries.begin(), entries.end(), [&](auto& x) { return x.name == it.key(); });
-            if (e == entries.end()) throw FieldError("unknown record field '" + it.key() + "'");
+            auto e = std::find_if(entries.begin(), entries.end(), [&](auto& x) { return x.name == key; });
+            if (e == entries.end()) throw FieldError("unknown record field '" + key + "'");
             try {
-                e->read(v, it.value(), r);
+                e->read(v, value, r);
             } catch (const FieldError& err) {
-                throw FieldError(it.key() + ": " + err.what());
+                throw FieldError(key + ": " + err.what());
             }
-        }
+        });
     }
-    static Json write(const T& v) {
-        Json out = Json::object();
-        for (const auto& e : fields().entries()) out[e.name] = e.write(v);
-        return out;
+    static void write(const T& v, Json& out) {
+        jsonio::makeObject(out);
+        for (const auto& e : fields().entries()) e.write(v, jsonio::member(out, e.name));
     }
 };
 
@@ -196,7 +179,9 @@ enum class ArgKind { None, Int, Float, Text };
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, RefResolver&)> read;
-    std::function<Json(const Component&)> write;
+    std::function<void(const Component&, Json&)> writeTo;
+    // The field's value as JSON (callers that hold a Json include the full header).
+    Json write(const Component& c) const;
 };
 
 struct OpInfo {
@@ -262,8 +247,8 @@ public:
                                 [member](Component& c, const Json& j, RefResolver& r) {
                                     FieldCodec<F>::read(static_cast<T&>(c).*member, j, r);
                                 },
-                                [member](const Component& c) {
-                                    return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+                                [member](const Component& c, Json& out) {
+                                    FieldCodec<F>::write(static_cast<const T&>(c).*member, out);
                                 }});
         return *this;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
@@ -46,7 +47,7 @@ World::~World() {
     systems_.clear();
 }
 
-void World::recordEvent(const std::string& kind, nlohmann::ordered_json fields) {
+void World::recordEvent(const std::string& kind, const nlohmann::ordered_json& fields) {
     nlohmann::ordered_json e = nlohmann::ordered_json::object();
     e["frame"] = clock_.frame;
     e["kind"] = kind;

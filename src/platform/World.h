@@ -75,7 +75,7 @@ public:
     std::mt19937& random() { return random_; }
     void seed(std::uint32_t seed) { random_.seed(seed); }
     // Events for the sim dump ("scene", "url", "ad", "analytics", "sound", ...).
-    void recordEvent(const std::string& kind, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    void recordEvent(const std::string& kind, const nlohmann::ordered_json& fields);
     const std::vector<nlohmann::ordered_json>& events() const { return events_; }
 
     template <class S> S* system() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -101,6 +102,10 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
         {"--scene", "../etc/passwd"},
         {"--frames", "-3"},
         {"--dt", "0"},
+        {"--dt", "-0.01"},
+        {"--dt", "nan"},
+        {"--dt", "1.5"},
+        {"--frames", "1000000001"},
         {"--set", "Lev=abc"},
         {"--set", "=3"},
         {"--frames", "3", "--seconds", "1"},
@@ -128,6 +133,36 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
             EXPECT_FALSE(std::filesystem::exists(file("p.db")));
         }
     }
+}
+
+// Each command answers --help with its own usage on stdout and status 0, running nothing.
+TEST_F(SimTest, EveryCommandAnswersHelp) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--help"}, "usage: dinohunt ["},
+        {{"--level", "1", "--help"}, "usage: dinohunt ["},
+        {{"sim", "--help"}, "usage: dinohunt sim "},
+        {{"sim", "--frames", "5", "--help"}, "usage: dinohunt sim "},
+        {{"shot", "--help"}, "usage: dinohunt shot "},
+    };
+    for (const auto& [args, first] : cases) {
+        SCOPED_TRACE(args.front());
+        Result r = runGame(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind(first, 0), 0u) << r.out;
+    }
+}
+
+// Without --prefs, sim runs on a fresh store in memory: the player's save is neither read nor written.
+TEST_F(SimTest, WithoutPrefsTheSaveIsLeftAlone) {
+    ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    const auto save = dir / "dinohunt" / "prefs.db";
+    Result first = runGame({"sim", "--scene", "Start", "--set", "Lev=7", "--frames", "2", "--dump", "-"});
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(first.out)["prefs"]["Lev"]["value"], 7);
+    EXPECT_FALSE(std::filesystem::exists(save));
+    Result second = runGame({"sim", "--scene", "Start", "--frames", "2", "--dump", "-"});
+    ASSERT_EQ(second.status, 0);
+    EXPECT_FALSE(nlohmann::json::parse(second.out)["prefs"].contains("Lev"));
 }
 
 TEST_F(SimTest, UntilSceneStopsOnceTheSceneIsUp) {

@@ -1,6 +1,7 @@
 #include "DinoWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "dinos/ControllerView.h"
 #include "platform/anim/Animator.h"

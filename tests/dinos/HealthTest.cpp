@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "DinoWorld.h"
 #include "Setups.h"
 #include "dinos/AttackScript.h"

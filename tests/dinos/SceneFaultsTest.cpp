@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "DinoWorld.h"
 #include "dinos/ControllerView.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "HuntFixture.h"
 #include "Standins.h"
 #include "platform/render/Light.h"
@@ -202,6 +204,13 @@ TEST(Controller, EveryPaidVideoAddsAThousandCoins) {
     h.main->WatchAVideo_ToCoins();
     h.main->WatchAVideo_ToCoins();
     EXPECT_EQ(h.pref("TCoins"), 2250);
+}
+
+TEST(Controller, PaidVideoCoinsStopAtTheLargestStorableCount) {
+    Hunt h;
+    h.prefs("TCoins", std::numeric_limits<std::int32_t>::max() - 10);
+    h.main->WatchAVideo_ToCoins();
+    EXPECT_EQ(h.pref("TCoins"), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(Controller, WatchAVideoAsksTheAdsObjectForACoinVideo) {

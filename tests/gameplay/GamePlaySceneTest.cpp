@@ -259,5 +259,35 @@ TEST(GamePlaySim, AStoreWithoutGunsGivesAnEmptyHandThatFiresNothing) {
             << e.dump();
 }
 
+// Holding the HUD's fire control runs the gun's auto-fire driver: one shot 0.4 s after the control
+// goes down and one every 0.4 s after, not the kit gun's own rate (6 a second for gun 1).
+TEST(GamePlaySim, HoldingTheFireControlShootsEveryFourTenthsThroughTheDriver) {
+    struct Case {
+        int releaseFrame; // 0: held to the end
+        int frames;
+        int shots;
+    };
+    // The control goes down at frame 10; 24 frames are 0.4 s. Runs end between two repeats.
+    const Case cases[] = {{0, 22, 0}, {0, 46, 1}, {0, 142, 5}, {94, 200, 3}};
+    for (const Case& c : cases) {
+        std::string script = R"([{"frame": 1, "enable": true, "behaviour": "Script_Main"},
+                                 {"frame": 2, "activate": true, "object": "GrassEnvi"},
+                                 {"frame": 10, "button": "Shoot", "held": true})";
+        if (c.releaseFrame)
+            script += R"(, {"frame": )" + std::to_string(c.releaseFrame) + R"(, "button": "Shoot", "held": false})";
+        script += "]";
+        const SimRun r = sim({"--set", "Amrif=1", "--set", "SelGun=1", "--set", "Lev=57", "--frames",
+                              std::to_string(c.frames)},
+                             script);
+        ASSERT_EQ(r.status, 0);
+        const auto* gun = find(r.dump, "Player/Head/Camera/WeaponRoot/Guns/Gun1");
+        ASSERT_NE(gun, nullptr);
+        const auto& kit = (*behaviour(*gun, "Generic"))["fields"];
+        EXPECT_EQ(kit["magazine"].get<int>() - kit["ammo"].get<int>(), c.shots)
+            << c.frames << " frames, released at " << c.releaseFrame;
+        EXPECT_EQ((*behaviour(*gun, "Test_UiShoot"))["enabled"].get<bool>(), c.releaseFrame == 0);
+    }
+}
+
 } // namespace
 } // namespace dh

@@ -1,5 +1,7 @@
 #include "HuntFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/GunCatalogue.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Light.h"

@@ -1,12 +1,9 @@
 # gameplay_tests: the gameplay folder alone, built with stand-ins for the level, dinosaur and ad
 # behaviours that it reaches by name, so every by-name contract is checked against recorded calls.
 function(gameplay_unit_tests name)
-  set(GAME_SOURCES)
-  include(${CMAKE_SOURCE_DIR}/src/gameplay/sources.cmake)
-  list(TRANSFORM GAME_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/)
-  add_executable(${name} ${GAME_SOURCES} ${ARGN})
-  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,dh_core>" GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  add_executable(${name} $<TARGET_OBJECTS:dh_core_objects> $<TARGET_OBJECTS:dh_gameplay_objects> ${ARGN})
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,dh_platform>" GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 

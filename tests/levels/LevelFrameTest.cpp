@@ -86,30 +86,64 @@ GameRun runGame(const std::string& args) {
     return r;
 }
 
-TEST(LevelRuns, TheBotPrintsOneRowPerLevel) {
-    const GameRun r = runGame("sim --bot --levels 2-3");
-    ASSERT_EQ(r.status, 0);
-    int level = 0, shots = 0, kills = 0, head = 0, organ = 0;
-    char result[8] = {};
-    double seconds = 0;
-    std::size_t line = r.out.find('\n');
-    ASSERT_NE(line, std::string::npos);
-    EXPECT_EQ(r.out.substr(0, line), "level  result  seconds  shots  kills  head  organ");
-    for (int expected : {2, 3}) {
-        const std::size_t next = r.out.find('\n', line + 1);
-        ASSERT_NE(next, std::string::npos);
-        const std::string row = r.out.substr(line + 1, next - line - 1);
-        ASSERT_EQ(std::sscanf(row.c_str(), "%d %7s %lf %d %d %d %d", &level, result, &seconds, &shots, &kills,
-                              &head, &organ),
-                  7)
-            << row;
-        EXPECT_EQ(level, expected);
-        EXPECT_STREQ(result, "won");
-        EXPECT_GT(seconds, 0);
-        EXPECT_GE(shots, kills);
-        line = next;
+std::string readAll(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::array<char, 4096> buf;
+        std::size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
+            text.append(buf.data(), n);
+        std::fclose(f);
     }
-    EXPECT_EQ(line + 1, r.out.size());
+    return text;
+}
+
+TEST(LevelRuns, TheBotPrintsOneRowPerLevelAndLoadoutAndWritesThePage) {
+    const std::string page = ::testing::TempDir() + "dh_balance.html";
+    std::remove(page.c_str());
+    const GameRun r = runGame("sim --bot --levels 2-3 --seeds 2 --report " + page);
+    ASSERT_EQ(r.status, 0);
+    std::size_t line = 0;
+    for (const char* loadout : {"free", "all"}) {
+        std::size_t next = r.out.find('\n', line);
+        ASSERT_NE(next, std::string::npos);
+        EXPECT_EQ(r.out.substr(line, next - line), std::string("loadout ") + loadout + ", 2 seeds");
+        line = next + 1;
+        next = r.out.find('\n', line);
+        EXPECT_EQ(r.out.substr(line, next - line),
+                  "level   wins  median s  worst s  shots  accuracy  head  organ  closest call");
+        line = next + 1;
+        for (int expected : {2, 3}) {
+            next = r.out.find('\n', line);
+            ASSERT_NE(next, std::string::npos);
+            const std::string row = r.out.substr(line, next - line);
+            int level = 0, wins = 0, runs = 0;
+            double median = 0, worst = 0, shots = 0;
+            ASSERT_EQ(std::sscanf(row.c_str(), "%d %d/%d %lf %lf %lf", &level, &wins, &runs, &median, &worst, &shots),
+                      6)
+                << row;
+            EXPECT_EQ(level, expected);
+            EXPECT_EQ(runs, 2);
+            EXPECT_EQ(wins, 2) << row;
+            EXPECT_GT(median, 0);
+            EXPECT_GE(worst, median);
+            EXPECT_GE(shots, 1);
+            // The second level's only threat is the feeder; the third's are chargers.
+            EXPECT_NE(row.find(expected == 2 ? "food " : " m"), std::string::npos) << row;
+            line = next + 1;
+        }
+    }
+    EXPECT_EQ(line, r.out.size());
+
+    const std::string html = readAll(page);
+    ASSERT_FALSE(html.empty());
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+    EXPECT_NE(html.find("Loadout free"), std::string::npos);
+    EXPECT_NE(html.find("Loadout all"), std::string::npos);
+    // Readable offline: nothing is fetched and nothing runs.
+    for (const char* outside : {"<script", "http:", "https:", "src=", "@import"})
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 }
 
 TEST(LevelRuns, BadLevelRangesAreRefused) {
@@ -120,6 +154,13 @@ TEST(LevelRuns, BadLevelRangesAreRefused) {
     }
     EXPECT_EQ(runGame("sim --levels 1").status, 2) << "--levels goes with --bot";
     EXPECT_EQ(runGame("sim --bot --levels 1 --dump -").status, 2);
+    for (const char* bad : {"--seeds 0", "--seeds 1001", "--seeds x", "--loadout gold", "--loadout",
+                            "--report /nonexistent/dir/r.html", "--report"}) {
+        const GameRun r = runGame(std::string("sim --bot --levels 1 ") + bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.out.empty()) << bad;
+    }
+    EXPECT_EQ(runGame("sim --bot --seeds 2").status, 2) << "--seeds goes with --levels";
 }
 
 } // namespace

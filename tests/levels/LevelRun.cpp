@@ -1,5 +1,7 @@
 #include "LevelRun.h"
 
+#include <nlohmann/json.hpp>
+
 #include "dinos/Default_script.h"
 #include "levels/MissionObj_Script.h"
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "LevelRun.h"
+#include "dinos/Attack_Default.h"
 #include "gameplay/playercontroller.h"
+#include "levels/Lev10_Script.h"
 #include "levels/Lev2Script.h"
 #include "levels/Lev9_Script.h"
 #include "levels/Lev_17script.h"
@@ -216,6 +218,46 @@ TEST(LevelTimeline, ThirdLevelSwitchesItselfOffAtCompletion) {
     ASSERT_TRUE(r.until([&] { return r.won(); }, 3)) << "its Reload still runs";
     EXPECT_NEAR(r.w.time() - done, 2, 2 * kDt);
     EXPECT_EQ(label(r), last);
+}
+
+std::vector<Attack_Default*> enabledCharges(SceneObject& dino) {
+    std::vector<Attack_Default*> out;
+    for (Attack_Default* c : dino.getAll<Attack_Default>())
+        if (c->enabled()) out.push_back(c);
+    return out;
+}
+
+// Every gun's first shot calls Attck_first; switching guns must not stack a second charge.
+TEST(LevelTimeline, TenthLevelKeepsOneChargeOnItsTRexWhateverGunShootsFirst) {
+    LevelRun r(10);
+    ASSERT_TRUE(r.loaded) << r.error;
+    r.frames(2);
+    auto& level = r.level<Lev10_Script>();
+    SceneObject& rex = *level.Dino1;
+    ASSERT_EQ(enabledCharges(rex).size(), 1u);
+    const Attack_Default* nest = enabledCharges(rex)[0];
+
+    ASSERT_TRUE(World::call(level, "Attck_first"));
+    r.frames(1);
+    const auto first = enabledCharges(rex);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0], nest) << "the first shot attaches a fresh charge";
+    EXPECT_FLOAT_EQ(first[0]->attackspeed, 0.2f);
+    EXPECT_EQ(first[0]->Gob_player, r.main().Player_ref.get());
+
+    for (int gun = 2; gun <= 3; ++gun)
+        ASSERT_TRUE(World::call(level, "Attck_first"));
+    r.frames(1);
+    const auto later = enabledCharges(rex);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0], first[0]) << "later guns leave the first one's charge in place";
+
+    // One charge step per frame: the remaining way shrinks by (1 - dt * 0.2), not its square.
+    const Vec3 player = r.main().Player_ref->position();
+    const float before = glm::distance(rex.position(), player);
+    r.frames(1);
+    const float after = glm::distance(rex.position(), r.main().Player_ref->position());
+    EXPECT_NEAR(after / before, 1 - kDt * 0.2f, 1e-4f);
 }
 
 } // namespace

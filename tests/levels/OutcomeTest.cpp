@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "gameplay/Script_Main.h"
@@ -161,6 +163,17 @@ TEST_F(WinTest, StatisticsShowTheCountersAndAnAnalyticsFailureChangesNothingElse
     EXPECT_EQ(text(screen->brainshot.get()), "4");
     EXPECT_EQ(store->getInt("MaxLev"), 1);
     EXPECT_EQ(store->getInt("TCoins"), 1000);
+}
+
+// A store already near the int32 limit keeps the largest count instead of wrapping negative.
+TEST_F(WinTest, WinningCoinsAndLevelsStopAtTheLargestStorableCount) {
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    store->setInt("Lev", top);
+    store->setInt("MaxLev", top);
+    store->setInt("TCoins", top - 999);
+    makeScreen()->object()->setActive(true);
+    EXPECT_EQ(store->getInt("TCoins"), top);
+    EXPECT_EQ(store->getInt("MaxLev"), top);
 }
 
 TEST_F(WinTest, RatingOpensTheStorePageOnlyForFourOrFiveStars) {

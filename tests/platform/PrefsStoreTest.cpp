@@ -179,6 +179,28 @@ TEST_F(PrefsStoreTest, WritingAnotherTypeReplacesTheKey) {
 }
 
 // The file is an interface of its own: people inspect and edit it with the sqlite3 tool.
+TEST_F(PrefsStoreTest, AddingSaturatesAtTheInt32LimitsAndIsStored) {
+    constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::optional<std::int32_t> start;
+        std::int32_t delta, expect;
+    };
+    const Case cases[] = {{std::nullopt, 1000, 1000}, {-5, 3, -2},     {hi - 500, 1000, hi}, {hi, 1, hi},
+                          {hi, hi, hi},              {lo, -1, lo},    {lo + 2, lo, lo},     {hi, lo, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start.value_or(0)) + " + " + std::to_string(c.delta));
+        fs::remove(file());
+        {
+            auto store = openFile();
+            if (c.start) store->setInt("TCoins", *c.start);
+            EXPECT_TRUE(store->addInt("TCoins", c.delta));
+            EXPECT_EQ(store->getInt("TCoins"), c.expect);
+        }
+        EXPECT_EQ(openFile()->getInt("TCoins"), c.expect);
+    }
+}
+
 TEST_F(PrefsStoreTest, FileHoldsOneTypedTableThatOtherToolsRead) {
     auto store = openFile();
     ASSERT_TRUE(store);

@@ -1,5 +1,7 @@
 #include "RuntimeFixtures.h"
 
+#include <nlohmann/json.hpp>
+
 namespace dh::test {
 namespace {
 

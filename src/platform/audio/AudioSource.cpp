@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"

@@ -7,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CapsuleQuery.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TerrainGrid.h"
@@ -69,6 +70,7 @@ struct ColliderProxy {
     SceneObject* parentSeen = nullptr;
     bool trigger = false;
     bool movable = false; // belongs to a body or is a character: its trigger overlaps count
+    bool ground = false;  // a standalone grid or plane: capsules test it on our own geometry
     int layer = 0;
     bool placedValid = false;
     Placement placed;
@@ -105,6 +107,7 @@ struct PhysicsWorld::Impl {
         bool operator==(const Overlap& o) const { return trigger == o.trigger && other == o.other; }
     };
     std::vector<Overlap> overlaps;
+    std::vector<ColliderProxy*> grounds; // the proxies marked `ground`
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -127,6 +130,12 @@ ColliderProxy* resolve(const btCollisionObject* object, int child) {
 
 bool accepts(const ColliderProxy& p, std::uint32_t mask, bool triggers) {
     return (layerBit(p.layer) & mask) && (triggers || !p.trigger);
+}
+
+// Grounds are left out of Bullet's capsule queries: PhysicsWorld runs its own on them.
+bool isGround(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object->getUserIndex() == colliderKind && static_cast<const ColliderProxy*>(object->getUserPointer())->ground;
 }
 
 // Rays pick layers one way only: the object's own collision mask plays no part.
@@ -336,7 +345,7 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     ClosestSweep(std::uint32_t m, const btCollisionObject* i, btVector3 d)
         : mask(m), ignore(i), direction(d) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != ignore && layerMatches(proxy, mask, false);
+        return proxy->m_clientObject != ignore && layerMatches(proxy, mask, false) && !isGround(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -366,7 +375,7 @@ struct DeepestContact : btCollisionWorld::ContactResultCallback {
         : probe(p), ignore(i), mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return proxy->m_clientObject != ignore && proxy->m_clientObject != probe &&
-               layerMatches(proxy, mask, false);
+               layerMatches(proxy, mask, false) && !isGround(proxy);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
                              const btCollisionObjectWrapper* b, int, int indexB) override {
@@ -632,10 +641,16 @@ void PhysicsWorld::makeStandalone(ColliderProxy& p) {
     impl_->dynamics.addCollisionObject(object.get(), static_cast<int>(layerBit(p.layer)), mask);
     p.object = std::move(object);
     p.placedValid = false;
+    const int type = p.shape->getShapeType();
+    p.ground = !p.trigger && (type == STATIC_PLANE_PROXYTYPE ||
+                              (type == TRIANGLE_MESH_SHAPE_PROXYTYPE && p.shape->getUserPointer()));
+    if (p.ground) impl_->grounds.push_back(&p);
 }
 
 void PhysicsWorld::dropStandalone(ColliderProxy& p) {
     if (!p.object) return;
+    if (p.ground) std::erase(impl_->grounds, &p);
+    p.ground = false;
     impl_->dynamics.removeCollisionObject(p.object.get());
     p.object.reset();
 }
@@ -975,7 +990,40 @@ btCapsuleShape uprightCapsule(float radius, float height) {
     return btCapsuleShape(r, std::max(0.0f, height - 2.0f * r));
 }
 
+Capsule capsuleOf(Vec3 center, float radius, float height) {
+    const float r = std::max(1e-3f, radius);
+    return {center, Vec3(0, 1, 0), std::max(0.0f, height / 2 - r), r};
+}
+
+// A capsule query on a ground's own geometry, in the ground's frame; the contact comes back in
+// the world's.
+template <class Query> bool onGround(const ColliderProxy& g, const Capsule& capsule, Vec3& dir, CapsuleContact& c,
+                                     Query&& query) {
+    const btTransform& pose = g.object->getWorldTransform();
+    const btMatrix3x3 toLocal = pose.getBasis().transpose();
+    Capsule local = capsule;
+    local.center = fromBt(pose.invXform(toBt(capsule.center)));
+    local.axis = fromBt(toLocal * toBt(capsule.axis));
+    const Vec3 localDir = fromBt(toLocal * toBt(dir));
+    const btCollisionShape& shape = *g.object->getCollisionShape();
+    bool found = false;
+    if (shape.getShapeType() == STATIC_PLANE_PROXYTYPE) {
+        const auto& plane = static_cast<const btStaticPlaneShape&>(shape);
+        found = query(local, localDir, fromBt(plane.getPlaneNormal()), plane.getPlaneConstant(), nullptr);
+    } else {
+        found = query(local, localDir, Vec3(0.0f), 0.0f, static_cast<const TerrainGrid*>(shape.getUserPointer()));
+    }
+    if (!found) return false;
+    c.point = fromBt(pose * toBt(c.point));
+    c.normal = fromBt(pose.getBasis() * toBt(c.normal));
+    return true;
+}
+
 } // namespace
+
+bool PhysicsWorld::groundAccepts(const ColliderProxy& g, std::uint32_t layerMask, const Collider* ignore) const {
+    return g.collider != ignore && accepts(g, layerMask, false);
+}
 
 bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
                                RaycastHit& hit, std::uint32_t layerMask, const Collider* ignore) {
@@ -988,10 +1036,45 @@ bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 dir
     ClosestSweep cb(layerMask, skip, toBt(unit));
     const btTransform from = toBt(center, Quat(1, 0, 0, 0)),
                       to = toBt(center + unit * length, Quat(1, 0, 0, 0));
-    impl_->dynamics.convexSweepTest(&shape, from, to, cb, 0);
-    if (!cb.found) return false;
-    const float f = cb.m_closestHitFraction;
-    fill(*cb.found, fromBt(cb.point), fromBt(cb.normal), length * f, hit);
+    // Bullet's own sweep test would also work out the turn between two equal rotations.
+    struct Candidates : btBroadphaseAabbCallback {
+        const btConvexShape* shape;
+        const btTransform &from, &to;
+        ClosestSweep& sweep;
+        Candidates(const btConvexShape* s, const btTransform& f, const btTransform& t, ClosestSweep& c)
+            : shape(s), from(f), to(t), sweep(c) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (sweep.m_closestHitFraction > 0 && sweep.needsCollision(object->getBroadphaseHandle()))
+                btCollisionWorld::objectQuerySingle(shape, from, to, object, object->getCollisionShape(),
+                                                    object->getWorldTransform(), sweep, 0);
+            return true;
+        }
+    } candidates(&shape, from, to, cb);
+    btVector3 lo, hi, endLo, endHi;
+    shape.getAabb(from, lo, hi);
+    shape.getAabb(to, endLo, endHi);
+    lo.setMin(endLo);
+    hi.setMax(endHi);
+    impl_->broadphase.aabbTest(lo, hi, candidates);
+    ColliderProxy* found = cb.found;
+    CapsuleContact best{length * cb.m_closestHitFraction, fromBt(cb.normal), fromBt(cb.point)};
+    const Capsule capsule = capsuleOf(center, radius, height);
+    for (ColliderProxy* g : impl_->grounds) {
+        if (!groundAccepts(*g, layerMask, ignore)) continue;
+        const float limit = found ? best.distance : length;
+        CapsuleContact c;
+        const bool touched = onGround(*g, capsule, unit, c, [&](const Capsule& cap, Vec3 dir, Vec3 n, float offset,
+                                                                const TerrainGrid* grid) {
+            return grid ? grid->capsuleCast(cap, dir, limit, c) : CapsuleQuery::sweepPlane(cap, dir, limit, n, offset, c);
+        });
+        if (touched && (!found || c.distance < best.distance)) {
+            best = c;
+            found = g;
+        }
+    }
+    if (!found) return false;
+    fill(*found, best.point, best.normal, best.distance, hit);
     return true;
 }
 
@@ -1003,13 +1086,29 @@ Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::
     probe.setCollisionShape(&shape);
     const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
     Vec3 total(0.0f);
+    Vec3 none(0.0f);
     // One deepest contact at a time: several contacts with the same surface must not add up.
     for (int i = 0; i < 4; ++i) {
         probe.setWorldTransform(toBt(center + total, Quat(1, 0, 0, 0)));
         DeepestContact cb(&probe, skip, layerMask);
         impl_->dynamics.contactTest(&probe, cb);
-        if (cb.depth <= 1e-5f) break;
-        total += fromBt(cb.push);
+        float depth = cb.depth;
+        Vec3 push = fromBt(cb.push);
+        const Capsule capsule = capsuleOf(center + total, radius, height);
+        for (ColliderProxy* g : impl_->grounds) {
+            if (!groundAccepts(*g, layerMask, ignore)) continue;
+            CapsuleContact c;
+            const bool overlaps =
+                onGround(*g, capsule, none, c, [&](const Capsule& cap, Vec3, Vec3 n, float offset, const TerrainGrid* grid) {
+                    return grid ? grid->capsuleOverlap(cap, c) : CapsuleQuery::overlapPlane(cap, n, offset, c);
+                });
+            if (overlaps && c.distance > depth) {
+                depth = c.distance;
+                push = c.normal * c.distance;
+            }
+        }
+        if (depth <= 1e-5f) break;
+        total += push;
     }
     return total;
 }

@@ -87,6 +87,7 @@ private:
     void makeStandalone(ColliderProxy& proxy);
     void dropStandalone(ColliderProxy& proxy);
     void leaveBody(ColliderProxy& proxy);
+    bool groundAccepts(const ColliderProxy& ground, std::uint32_t layerMask, const Collider* ignore) const;
     void simulate(float deltaTime);
     void writeBack();
     void reportTriggers();

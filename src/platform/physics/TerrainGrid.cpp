@@ -129,4 +129,64 @@ bool TerrainGrid::raycast(Vec3 origin, Vec3 dir, float maxDistance, float& dista
     }
 }
 
+template <class Fn> void TerrainGrid::forTrianglesIn(Vec3 lo, Vec3 hi, Fn&& fn) const {
+    if (hi.y < minY_ || lo.y > maxY_) return;
+    auto cell = [](float v, float origin, float size, int count) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, count - 1);
+    };
+    const float right = x0_ + static_cast<float>(nx_) * cellX_, far = z0_ + static_cast<float>(nz_) * cellZ_;
+    if (hi.x < x0_ || lo.x > right || hi.z < z0_ || lo.z > far) return;
+    const int i0 = cell(lo.x, x0_, cellX_, nx_), i1 = cell(hi.x, x0_, cellX_, nx_);
+    const int j0 = cell(lo.z, z0_, cellZ_, nz_), j1 = cell(hi.z, z0_, cellZ_, nz_);
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            if (lo.y > cellTop_[static_cast<std::size_t>(j * nx_ + i)]) continue;
+            const Vec3 p00 = vertex(i, j), p10 = vertex(i + 1, j), p11 = vertex(i + 1, j + 1), p01 = vertex(i, j + 1);
+            const Vec3 first[3] = {p00, p11, p10}, second[3] = {p00, p01, p11};
+            fn(first);
+            fn(second);
+        }
+}
+
+namespace {
+
+// The box around a capsule swept from its centre by `motion`.
+void sweptBounds(const Capsule& c, Vec3 motion, Vec3& lo, Vec3& hi) {
+    const Vec3 extent = glm::abs(c.axis) * c.halfHeight + Vec3(c.radius);
+    lo = glm::min(c.center, c.center + motion) - extent;
+    hi = glm::max(c.center, c.center + motion) + extent;
+}
+
+} // namespace
+
+bool TerrainGrid::capsuleCast(const Capsule& capsule, Vec3 dir, float maxDistance, CapsuleContact& hit) const {
+    Vec3 lo, hi;
+    sweptBounds(capsule, dir * maxDistance, lo, hi);
+    bool found = false;
+    float best = maxDistance;
+    forTrianglesIn(lo, hi, [&](const Vec3(&tri)[3]) {
+        CapsuleContact c;
+        if (CapsuleQuery::sweepTriangle(capsule, dir, best, tri, c) && (!found || c.distance < best)) {
+            hit = c;
+            best = c.distance;
+            found = true;
+        }
+    });
+    return found;
+}
+
+bool TerrainGrid::capsuleOverlap(const Capsule& capsule, CapsuleContact& deepest) const {
+    Vec3 lo, hi;
+    sweptBounds(capsule, Vec3(0.0f), lo, hi);
+    bool found = false;
+    forTrianglesIn(lo, hi, [&](const Vec3(&tri)[3]) {
+        CapsuleContact c;
+        if (CapsuleQuery::overlapTriangle(capsule, tri, c) && (!found || c.distance > deepest.distance)) {
+            deepest = c;
+            found = true;
+        }
+    });
+    return found;
+}
+
 } // namespace dh

@@ -2,14 +2,15 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/physics/CapsuleQuery.h"
 #include "platform/physics/Terrain.h"
 
 namespace dh {
 
 // The ground's triangle grid: heights at cell corners sampled from a Terrain, each cell split
 // along its low-x low-z to high-x high-z diagonal (as Terrain::gridHeight). Bullet's mesh is made
-// from it for sweeps and contacts; rays walk it cell by cell, which is far cheaper than Bullet's
-// tree walk for the long, flat rays of a first-person game.
+// from it for rigid bodies; rays walk it cell by cell, which is far cheaper than Bullet's tree walk
+// for the long, flat rays of a first-person game, and capsules test only the cells they cross.
 class TerrainGrid {
 public:
     // Cells of `cellSize` aligned to multiples of it, covering `size` around the origin; then
@@ -27,10 +28,16 @@ public:
     // The nearest hit of a ray in the grid's frame (unit `dir`) within `maxDistance`. The ground
     // is solid below its surface, so rays from beneath do not hit it.
     bool raycast(Vec3 origin, Vec3 dir, float maxDistance, float& distance, Vec3& normal) const;
+    // The first touch of a capsule swept along unit `dir` within `maxDistance`, in the grid's frame.
+    bool capsuleCast(const Capsule& capsule, Vec3 dir, float maxDistance, CapsuleContact& hit) const;
+    // The deepest overlap of a capsule with the grid's triangles.
+    bool capsuleOverlap(const Capsule& capsule, CapsuleContact& deepest) const;
 
 private:
     float height(int i, int j) const { return vertices_[static_cast<std::size_t>(j * (nx_ + 1) + i)].y; }
     bool cellHit(int i, int j, Vec3 origin, Vec3 dir, float& distance, Vec3& normal) const;
+    // Calls fn(triangle) for both triangles of every cell that the box [lo, hi] may touch.
+    template <class Fn> void forTrianglesIn(Vec3 lo, Vec3 hi, Fn&& fn) const;
 
     int nx_ = 1, nz_ = 1;
     float x0_ = 0, z0_ = 0, cellX_ = 1, cellZ_ = 1;

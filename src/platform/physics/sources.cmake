@@ -2,6 +2,7 @@
 list(APPEND PLATFORM_SOURCES
   platform/physics/BoxCollider.cpp
   platform/physics/CapsuleCollider.cpp
+  platform/physics/CapsuleQuery.cpp
   platform/physics/CharacterController.cpp
   platform/physics/Collider.cpp
   platform/physics/GroundCollider.cpp

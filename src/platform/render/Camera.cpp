@@ -16,7 +16,8 @@ DH_REGISTER(Camera) {
         .field("size", &Camera::size)
         .field("depth", &Camera::depth)
         .field("clear", &Camera::clear)
-        .field("background", &Camera::background);
+        .field("background", &Camera::background)
+        .field("hud", &Camera::hud);
 }
 
 Mat4 Camera::view() const {

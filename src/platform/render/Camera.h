@@ -11,6 +11,8 @@ namespace dh {
 // an active object draws, lowest `depth` first, so a camera of higher depth takes over the screen
 // while it is active (bullet camera, mission cameras). `clear` says what it wipes first:
 // "sky" (the environment's sky), "colour" (`background`), "depth" (keeps the picture below) or "none".
+// A camera with `hud` false is a cut-away (the bullet camera): while it is the top camera the
+// screen shows only the canvases under its own object, no other canvas and no GUI pass.
 class Camera : public Component {
 public:
     float fov = 60; // vertical, degrees
@@ -21,6 +23,7 @@ public:
     float depth = 0;
     std::string clear = "sky";
     Colour background{0.1f, 0.12f, 0.16f, 1};
+    bool hud = true;
 
     // View and projection in OpenGL clip space (depth -1..1); the view looks along the object's forward.
     Mat4 view() const;

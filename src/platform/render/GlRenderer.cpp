@@ -494,11 +494,15 @@ void GlRenderer::render(World& world, int width, int height) {
         glClearColor(c.r * 0.3f, c.g * 0.3f, c.b * 0.3f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const Camera* c : scene_.cameras)
-        drawCamera(*c, width, height);
-    stats_.cameras = static_cast<int>(scene_.cameras.size());
+    // A camera that wipes the whole picture hides every camera below it: those are not drawn.
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < scene_.cameras.size(); ++i)
+        if (scene_.cameras[i]->clear == "sky" || scene_.cameras[i]->clear == "colour") first = i;
+    for (std::size_t i = first; i < scene_.cameras.size(); ++i)
+        drawCamera(*scene_.cameras[i], width, height);
+    stats_.cameras = static_cast<int>(scene_.cameras.size() - first);
     drawCommands(uiCommands_, width, height);
-    drawCommands(Gui::commands(), width, height);
+    if (scene_.cameras.empty() || scene_.cameras.back()->hud) drawCommands(Gui::commands(), width, height);
     prune();
 }
 
@@ -707,6 +711,10 @@ void GlRenderer::gatherUi(World& world) {
     UiSystem* ui = world.system<UiSystem>();
     if (!ui) return;
     const auto& elements = ui->layout(world);
+    // Under a cut-away camera only the canvases it carries itself show.
+    const SceneObject* cutaway = nullptr;
+    for (const Camera* c : scene_.cameras)
+        cutaway = c->hud ? nullptr : c->object();
     // A pressable button under a finger that is down shows pressed.
     std::vector<const SceneObject*> pressed;
     const Input& in = world.input();
@@ -714,6 +722,8 @@ void GlRenderer::gatherUi(World& world) {
         if (in.touch(i).phase != Touch::Phase::Ended)
             if (const SceneObject* o = ui->hitTest(in.touch(i).position)) pressed.push_back(o);
     for (const UiSystem::Element& e : elements) {
+        if (cutaway && !e.worldSpace && e.canvas->object() != cutaway && !e.canvas->object()->isDescendantOf(cutaway))
+            continue;
         const bool down = e.button && e.button->pressable() &&
                           std::find(pressed.begin(), pressed.end(), e.object) != pressed.end();
         if (e.image) {

@@ -1,5 +1,7 @@
 #include "platform/services/Analytics.h"
 
+#include <nlohmann/json.hpp>
+
 namespace dh {
 
 void RecordingAnalytics::logEvent(const std::string& name, const Params& params) {

@@ -1,5 +1,6 @@
 #include "platform/services/UrlOpener.h"
 
+#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
 #include "platform/Registry.h"
@@ -20,7 +21,7 @@ Image::Fill Image::fill() const {
 }
 
 void Image::describe(nlohmann::json& out) const {
-    out["fill"] = FieldCodec<float>::write(fill_);
+    FieldCodec<float>::write(fill_, out["fill"]);
 }
 
 std::string Image::validate() const {

@@ -1,5 +1,7 @@
 #include "platform/ui/TextLabel.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Registry.h"
 
 namespace dh {

@@ -19,7 +19,7 @@ private:
 
 template <> struct FieldCodec<UnitFloat> {
     static void read(UnitFloat& v, const Json& j, RefResolver& r);
-    static Json write(const UnitFloat& v) { return FieldCodec<float>::write(v); }
+    static void write(const UnitFloat& v, Json& out) { FieldCodec<float>::write(v, out); }
 };
 
 } // namespace dh

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/Input.h"
+#include "platform/kits/controls/TouchControls.h"
 
 namespace dh {
 
@@ -59,14 +60,14 @@ void InputPump::handle(const SDL_Event& e) {
             mouseButtons_ |= bit;
             if (mouseLooks_) {
                 if (bit == 1u)
-                    input_.setHeld("z", true);
+                    TouchControls::holdFireControl(input_, true);
                 else
                     input_.press("Aim");
             }
         } else {
             if (!(mouseButtons_ & bit)) break;
             mouseButtons_ &= ~bit;
-            if (bit == 1u) input_.setHeld("z", false);
+            if (bit == 1u) TouchControls::holdFireControl(input_, false);
             if (mouseButtons_ == 0) {
                 input_.touchEnd(mouseTouch, p);
                 mouseLooks_ = false;
@@ -146,6 +147,7 @@ void InputPump::releaseAll() {
     input_.setHeld("Jump", false);
     input_.setHeld("Fire2", false);
     input_.setHeld("z", false);
+    input_.setHeld(TouchControls::FireControl, false);
     // Touches end where they last were, so nothing reads the release as a tap somewhere else.
     auto end = [this](int id) {
         for (int i = 0; i < input_.touchCount(); ++i)

@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
+#include "platform/kits/controls/TouchControls.h"
 #include "platform/window/InputPump.h"
 
 namespace dh {
@@ -54,7 +55,7 @@ bool OnScreenControls::hits(Vec2 point) const {
 void OnScreenControls::press(const std::string& control, bool down) {
     Input& in = world().input();
     if (control == "Fire")
-        in.setHeld("z", down);
+        TouchControls::holdFireControl(in, down);
     else if (control == "Jump")
         in.setHeld("Jump", down);
     else if (!down)

@@ -9,6 +9,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Gui.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/GamepadPump.h"
 #include "platform/window/InputPump.h"
 #include "platform/window/OnScreenControls.h"
 
@@ -46,6 +47,7 @@ void Window::quit() {
 long Window::run(World& world) {
     quitAsked = false;
     InputPump pump(world.input());
+    GamepadPump pads(world.input());
     pump.claims = [&world](Vec2 p) {
         const OnScreenControls* c = world.findFirst<OnScreenControls>();
         return c && c->isActiveAndEnabled() && c->hits(p);
@@ -69,7 +71,9 @@ long Window::run(World& world) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             pump.handle(e);
+            pads.handle(e);
             if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.releaseAll();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                     minimised = false;
@@ -77,6 +81,7 @@ long Window::run(World& world) {
         }
         if (pump.quitRequested()) break;
         pump.endFrame(dt);
+        pads.endFrame(dt);
         if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
             c->feed();
         world.runFrame();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"

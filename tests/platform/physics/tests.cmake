@@ -1,4 +1,5 @@
 dinohunt_test(dh_physics_tests
+  platform/physics/CapsuleQueryTest.cpp
   platform/physics/CharacterControllerTest.cpp
   platform/physics/PhysicsFixture.cpp
   platform/physics/PhysicsSceneTest.cpp

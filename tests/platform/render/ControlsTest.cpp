@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/World.h"
+#include "platform/kits/controls/TouchControls.h"
 #include "platform/render/Gui.h"
 #include "platform/window/InputPump.h"
 #include "platform/window/OnScreenControls.h"
@@ -86,6 +87,7 @@ TEST_F(InputPumpTest, TheMouseTouchesFiresAimsAndLooksUnlessTheControlsClaimIt) 
     EXPECT_EQ(in.touch(0).id, InputPump::mouseTouch);
     EXPECT_EQ(in.touch(0).position, Vec2(640, 360));
     EXPECT_TRUE(in.held("z"));
+    EXPECT_TRUE(in.held(TouchControls::FireControl));
     frame({mouseMotion(330, 170, 10, -10), mouseButton(SDL_BUTTON_RIGHT, true, 330, 170)});
     EXPECT_FLOAT_EQ(in.look().x, 10 * pump.mouseDegreesPerPixel);
     EXPECT_FLOAT_EQ(in.look().y, 10 * pump.mouseDegreesPerPixel) << "moving up looks up";
@@ -207,7 +209,7 @@ TEST_F(OnScreenControlsTest, StickMovesButtonsPressAndTheRestOfTheRightSideLooks
         i.touchBegin(2, at("Fire"));
         i.touchBegin(3, {900, 200});
     });
-    EXPECT_TRUE(in.held("z"));
+    EXPECT_TRUE(in.held(TouchControls::FireControl)) << "the fire control stays down";
     frame([&](Input& i) {
         i.touchMove(1, stick + Vec2(500, 0)); // far past the rim: full right
         i.touchMove(3, {920, 180});
@@ -223,6 +225,7 @@ TEST_F(OnScreenControlsTest, StickMovesButtonsPressAndTheRestOfTheRightSideLooks
         i.touchEnd(2, at("Fire"));
     });
     EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.0f);
+    EXPECT_FALSE(in.held(TouchControls::FireControl));
     EXPECT_FALSE(in.held("z"));
 
     bool reloaded = false, running = false;

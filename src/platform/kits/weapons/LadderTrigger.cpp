@@ -1,5 +1,7 @@
 #include "platform/kits/weapons/LadderTrigger.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Log.h"
 #include "platform/physics/Collider.h"
 
@@ -14,9 +16,11 @@ public:
     }
 };
 
-void writeField(Component& target, const char* name, const Json& value) {
+template <class T> void writeField(Component& target, const char* name, const T& v) {
     const FieldInfo* f = target.type()->field(name);
     if (!f) return;
+    Json value;
+    FieldCodec<T>::write(v, value);
     NoReferences none;
     try {
         f->read(target, value, none);
@@ -37,11 +41,11 @@ void LadderTrigger::climberEntered(SceneObject* other) {
     Component* target = climbTarget(other);
     if (!target) return;
     SceneObject& ladder = *object();
-    writeField(*target, "ladderposition", FieldCodec<Vec3>::write(ladder.transformPoint(anchorOffset)));
-    writeField(*target, "ladderforward", FieldCodec<Vec3>::write(ladder.forward()));
+    writeField(*target, "ladderposition", ladder.transformPoint(anchorOffset));
+    writeField(*target, "ladderforward", ladder.forward());
     const Vec3 up = ladder.rotation() * climbDirection;
     const float length = glm::length(up);
-    writeField(*target, "climbdirection", FieldCodec<Vec3>::write(length > 0 ? up / length : Vec3(0, 1, 0)));
+    writeField(*target, "climbdirection", length > 0 ? up / length : Vec3(0, 1, 0));
     writeField(*target, "climbladder", true);
 }
 

@@ -1,0 +1,212 @@
+#include "app/SaveTransfer.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
+
+#include "core/KeyTable.h"
+
+namespace dh::save {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kFormat = "dinohunt-save";
+constexpr int kVersion = 1;
+// A save of the game's few dozen keys is a few kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxBytes = 1 << 20;
+
+void report(std::string* out, std::string text) {
+    if (out) *out = std::move(text);
+}
+
+Json valueJson(const PrefsStore::Value& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
+    if (const auto* f = std::get_if<float>(&value)) return *f;
+    return std::get<std::string>(value);
+}
+
+// Writes beside the target, syncs, and renames over it: the target is either the old file or the
+// whole new one.
+bool writeAtomically(const std::filesystem::path& file, const std::string& text, std::string* error) {
+    std::filesystem::path temp = file;
+    temp += ".tmp-" + std::to_string(::getpid());
+    FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) {
+        report(error, "cannot write " + file.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
+                         ::fsync(fileno(out)) == 0;
+    const int savedErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    std::error_code ec;
+    if (!written || !closed) {
+        std::filesystem::remove(temp, ec);
+        report(error, "cannot write " + file.string() + ": " + std::strerror(written ? errno : savedErrno));
+        return false;
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        report(error, "cannot write " + file.string() + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::optional<PrefsStore::Value> checkedValue(keys::KeyType type, const Json& value) {
+    switch (type) {
+    case keys::KeyType::Int:
+        if (value.is_number_integer()) {
+            const auto v = value.get<std::int64_t>();
+            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+                return static_cast<std::int32_t>(v);
+        }
+        return std::nullopt;
+    case keys::KeyType::Float:
+        if (value.is_number()) {
+            const double v = value.get<double>();
+            if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
+        }
+        return std::nullopt;
+    case keys::KeyType::Text:
+        if (value.is_string()) return value.get<std::string>();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "dinohunt save: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+bool exportTo(const PrefsStore& store, const std::filesystem::path& file, int* skipped, std::string* error) {
+    Json keysJson = Json::object();
+    int left = 0;
+    for (const auto& entry : store.entries()) {
+        const auto type = keys::typeOf(entry.key);
+        if (!type || keys::typeName(*type) != entry.type()) {
+            ++left;
+            continue;
+        }
+        keysJson[entry.key] = {{"type", entry.type()}, {"value", valueJson(entry.value)}};
+    }
+    if (skipped) *skipped = left;
+    const Json doc = {{"format", kFormat}, {"version", kVersion}, {"keys", keysJson}};
+    return writeAtomically(file, doc.dump(2) + "\n", error);
+}
+
+std::optional<std::vector<PrefsStore::Entry>> read(const std::filesystem::path& file, std::string* error) {
+    const std::string name = file.string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        report(error, name + " is not a save file (not a regular file)");
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(file, ec) > kMaxBytes) {
+        report(error, name + " is not a save file (larger than 1 MiB)");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json doc = Json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        report(error, name + " is damaged: not a JSON object");
+        return std::nullopt;
+    }
+    if (doc.value("format", Json()) != kFormat) {
+        report(error, name + " is not a dinohunt save (no \"format\": \"dinohunt-save\")");
+        return std::nullopt;
+    }
+    if (doc.value("version", Json()) != kVersion) {
+        report(error, name + " has save format version " + doc.value("version", Json()).dump() +
+                          "; this build reads version " + std::to_string(kVersion));
+        return std::nullopt;
+    }
+    const auto found = doc.find("keys");
+    if (found == doc.end() || !found->is_object()) {
+        report(error, name + " is damaged: \"keys\" is not an object");
+        return std::nullopt;
+    }
+    std::vector<PrefsStore::Entry> entries;
+    for (const auto& [key, item] : found->items()) {
+        const auto type = keys::typeOf(key);
+        if (!type) {
+            report(error, name + ": \"" + key + "\" is not a key of the game");
+            return std::nullopt;
+        }
+        const std::string_view expected = keys::typeName(*type);
+        if (!item.is_object() || item.value("type", Json()) != expected || !item.contains("value")) {
+            report(error, name + ": \"" + key + "\" must be {\"type\": \"" + std::string(expected) + "\", \"value\": ...}");
+            return std::nullopt;
+        }
+        auto value = checkedValue(*type, item["value"]);
+        if (!value) {
+            report(error, name + ": \"" + key + "\" holds " + item["value"].dump() + ", not a valid " +
+                              std::string(expected));
+            return std::nullopt;
+        }
+        entries.push_back({key, std::move(*value)});
+    }
+    return entries;
+}
+
+int run(const std::vector<std::string>& args) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs("usage: dinohunt save export FILE [--prefs STORE]\n"
+                   "       dinohunt save import FILE [--prefs STORE]\n"
+                   "Exports the game's progress and settings to a JSON file, or replaces the store's\n"
+                   "keys with a file's (checked first; the store is left as it was on any error).\n"
+                   "STORE defaults to the player's own store.\n",
+                   stdout);
+        return 0;
+    }
+    if (args.size() < 2 || (args[0] != "export" && args[0] != "import"))
+        return fail("usage: dinohunt save export|import FILE [--prefs STORE] (see dinohunt save --help)");
+    const std::string& verb = args[0];
+    const std::filesystem::path file = args[1];
+    std::optional<std::filesystem::path> storePath;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--prefs" && i + 1 < args.size() && !args[i + 1].empty() && !storePath) {
+            storePath = args[++i];
+        } else {
+            return fail("unexpected argument '" + args[i] + "' (see dinohunt save --help)");
+        }
+    }
+    std::string error;
+    if (!storePath) {
+        storePath = PrefsStore::defaultPath(&error);
+        if (!storePath) return fail(error);
+    }
+
+    if (verb == "export") {
+        auto store = PrefsStore::open(*storePath, &error);
+        if (!store) return fail(error);
+        int skipped = 0;
+        if (!exportTo(*store, file, &skipped, &error)) return fail(error);
+        if (skipped > 0)
+            std::fprintf(stderr, "dinohunt save: left out %d key(s) that the game does not use\n", skipped);
+        return 0;
+    }
+    // The file is checked whole before the store is even opened, so a bad save changes nothing.
+    auto entries = read(file, &error);
+    if (!entries) return fail(error);
+    auto store = PrefsStore::open(*storePath, &error);
+    if (!store) return fail(error);
+    if (!store->replaceAll(*entries, &error)) return fail(error);
+    return 0;
+}
+
+} // namespace dh::save

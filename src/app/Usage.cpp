@@ -1,0 +1,26 @@
+#include "app/Usage.h"
+
+namespace dh {
+
+const char* const kPlayUsage =
+    "usage: dinohunt [--level N] [--gun K] [--scene NAME] [--prefs FILE] [--size WxH] [--fps N] [--frames N]\n"
+    "       dinohunt save export|import FILE [--prefs STORE]\n"
+    "       dinohunt sim --help | dinohunt shot --help\n"
+    "Opens the window and plays, on the player's store unless --prefs names another file.\n"
+    "--fps N caps drawing at N frames a second (0: no cap); --frames N closes the window after\n"
+    "N drawn frames (0: when closed).\n";
+
+const char* const kSimUsage =
+    "usage: dinohunt sim [--scene NAME] [--prefs FILE] [--set KEY=INT]... [--setf KEY=FLOAT]...\n"
+    "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
+    "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
+    "                    [--dump FILE|-] [--levels all|N|A-B]\n"
+    "Runs a scene headless at a fixed step. The store is a fresh one in memory unless --prefs FILE\n"
+    "names a store file; the player's own save is never touched.\n";
+
+const char* const kShotUsage =
+    "usage: dinohunt shot --scene NAME [the sim options] --frames N --size WxH --out FILE.png\n"
+    "Runs the scene headless like sim, then renders its last frame to a PNG. The store is a fresh\n"
+    "one in memory unless --prefs FILE names a store file.\n";
+
+} // namespace dh

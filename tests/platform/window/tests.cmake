@@ -1,0 +1,3 @@
+dinohunt_test(dh_window_tests
+  platform/window/GamepadTest.cpp
+)
