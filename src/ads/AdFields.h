@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <type_traits>
 
 #include "platform/Registry.h"
@@ -14,9 +15,12 @@ template <class T> struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::i
         if (!j.is_null()) throw FieldError("an ad object is made at run time; only null can be given");
         v.reset();
     }
-    static Json write(const std::shared_ptr<T>& v) {
-        if (!v) return Json();
-        return Json{{"unit", v->unitId()}, {"loaded", v->isLoaded()}};
+    static void write(const std::shared_ptr<T>& v, Json& out) {
+        if (!v) {
+            out = nullptr;
+            return;
+        }
+        out = Json{{"unit", v->unitId()}, {"loaded", v->isLoaded()}};
     }
 };
 

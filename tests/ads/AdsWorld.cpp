@@ -1,5 +1,7 @@
 #include "AdsWorld.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ads/AdsScript.h"
 #include "platform/Log.h"
 

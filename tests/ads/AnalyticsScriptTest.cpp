@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/AnalyticsScript.h"
 #include "platform/Log.h"
 #include "platform/World.h"

@@ -1,5 +1,6 @@
 #include "platform/services/AdNetworkA.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/services/AdScreen.h"

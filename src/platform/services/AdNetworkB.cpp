@@ -1,5 +1,7 @@
 #include "platform/services/AdNetworkB.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/services/AdScreen.h"
 
 namespace dh {
