@@ -17,8 +17,7 @@ constexpr const char* kGuns[] = {"Amrif",   "Pdr",  "Shot2", "Smg",  "Shot",    
 
 // One level of "GamePlay" played by the bot headless, every gun owned. The load is not timed;
 // "realtime" is game seconds played per wall second over the whole level, "steady" the same for the
-// median frame (the level's first frames pay for one-off work: the ground's collision mesh, first
-// activations).
+// median frame, and "longest_x" the longest frame over the median one.
 void playLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double game = 0, wall = 0;
@@ -56,9 +55,12 @@ void playLevel(benchmark::State& state) {
     state.counters["game_s"] = benchmark::Counter(game / static_cast<double>(state.iterations()));
     state.counters["realtime"] = benchmark::Counter(wall > 0 ? game / wall : 0);
     if (frames.empty()) return;
+    const double longest = *std::max_element(frames.begin(), frames.end());
     std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
     const double median = frames[frames.size() / 2];
     state.counters["steady"] = benchmark::Counter(median > 0 ? kDt / median : 0);
+    // The longest frame against the median one: one-off work left to the first frames shows here.
+    state.counters["longest_x"] = benchmark::Counter(median > 0 ? longest / median : 0);
 }
 // What `dinohunt sim --bot --levels all` does: the twenty levels one after another, each loaded
 // from a fresh store holding the first gun, loads included.

@@ -14,7 +14,8 @@ const char* const kSimUsage =
     "usage: dinohunt sim [--scene NAME] [--prefs FILE] [--set KEY=INT]... [--setf KEY=FLOAT]...\n"
     "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
     "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
-    "                    [--dump FILE|-] [--levels all|N|A-B]\n"
+    "                    [--dump FILE|-] [--levels all|N|A-B [--seeds N] [--loadout free|all]\n"
+    "                    [--report FILE.html]]\n"
     "Runs a scene headless at a fixed step. The store is a fresh one in memory unless --prefs FILE\n"
     "names a store file; the player's own save is never touched.\n";
 

@@ -5,6 +5,7 @@ list(APPEND GAMEPLAY_SOURCES
   gameplay/Check_selGun.cpp
   gameplay/FadeOut.cpp
   gameplay/FireControl.cpp
+  gameplay/HuntHud.cpp
   gameplay/LookAtHealth.cpp
   gameplay/RemoveAfter.cpp
   gameplay/Script_Main.cpp

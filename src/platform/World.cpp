@@ -494,6 +494,7 @@ void World::enterScene(const std::string& name, SceneLoader::Scene& scene) {
     }
     for (const auto& r : changed)
         if (SceneObject* o = r.get()) o->runActiveHooks();
+    for (auto& s : systems_) s->sceneLoaded(*this);
 }
 
 bool World::loadSceneNow(const std::string& name, std::string* error) {

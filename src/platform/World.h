@@ -36,6 +36,9 @@ public:
     virtual void drawGui(World&) {}
     // After the scene's objects are gone in a scene change.
     virtual void sceneUnloaded(World&) {}
+    // After a new scene's objects have joined and run their first hooks: the place to build what
+    // the scene's first frame would otherwise stall on.
+    virtual void sceneLoaded(World&) {}
     // Order of steps among systems: lower first.
     virtual int order() const { return 0; }
 

@@ -18,6 +18,10 @@
 #include "platform/World.h"
 #include "platform/kits/weapons/KitGun.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gui.h"
+#include "platform/render/GunModel.h"
+#include "platform/window/OnScreenControls.h"
 #include "platform/ui/Image.h"
 
 namespace dh {
@@ -110,6 +114,58 @@ TEST(GamePlayScene, TheHuntStartsWithTheChosenGunAndTheXrayOfTheFourthLevel) {
     h.frames(60);
     EXPECT_FALSE(h.main().Black_Screen->activeSelf());
     EXPECT_EQ(h.main().XRay_Filler->get<Image>()->fillAmount(), 1);
+}
+
+// The gun model's picture on the screen: the box around its projected bounds, in pixels.
+GuiRect projectedBounds(SceneObject* model, const Camera& camera, Vec2 screen) {
+    const Mesh& mesh = *model->get<GunModel>()->mesh();
+    const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    Vec2 a(1e9f), b(-1e9f);
+    // Points of the box on a grid: the stock may reach behind the eye, where nothing is drawn.
+    constexpr int n = 8;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            for (int k = 0; k <= n; ++k) {
+                const Vec3 t = Vec3(i, j, k) / static_cast<float>(n);
+                const Vec3 p = camera.worldToScreen(model->transformPoint(lo + (hi - lo) * t), screen);
+                if (p.z < camera.nearClip) continue;
+                a = glm::min(a, Vec2(p));
+                b = glm::max(b, Vec2(p));
+            }
+    a = glm::max(a, Vec2(0.0f));
+    b = glm::min(b, screen);
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+bool overlaps(const GuiRect& a, const GuiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// No on-screen control covers any gun's barrel or body, nor the crosshair, at 16:9, 21:9 and 4:3.
+TEST(GamePlayScene, TheControlsLeaveEveryGunAndTheCrosshairClear) {
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    const auto* controls = h.main().cf->get<OnScreenControls>();
+    ASSERT_NE(controls, nullptr);
+    const Camera& camera = *h.main().Player_ref->findChild("Head/Camera")->get<Camera>();
+    for (const Vec2 screen : {Vec2(1280, 720), Vec2(2560, 1080), Vec2(1024, 768)}) {
+        const float u = std::min(screen.x, screen.y);
+        const GuiRect crosshair{screen.x / 2 - 0.06f * u, screen.y / 2 - 0.06f * u, 0.12f * u, 0.12f * u};
+        for (const auto& c : controls->layout(screen)) {
+            const GuiRect r{c.centre.x - c.radius, c.centre.y - c.radius, 2 * c.radius, 2 * c.radius};
+            EXPECT_FALSE(overlaps(r, crosshair)) << c.name << " at " << screen.x << "x" << screen.y;
+            for (std::size_t k = 0; k < h.main().ActualGuns.size(); ++k) {
+                SceneObject* gun = h.main().ActualGuns[k].get();
+                SceneObject* model = gun->findChild("Model");
+                ASSERT_NE(model, nullptr);
+                const GuiRect g = projectedBounds(model, camera, screen);
+                EXPECT_FALSE(overlaps(r, g)) << c.name << " covers gun " << k + 1 << " at " << screen.x << "x"
+                                             << screen.y << ": gun " << g.x << "," << g.y << " " << g.width
+                                             << "x" << g.height;
+            }
+        }
+    }
 }
 
 // A dinosaur of the creature pack in front of the player, with its game behaviours.

@@ -4,6 +4,7 @@
 
 #include "LevelRun.h"
 #include "app/Bot.h"
+#include "gameplay/Script_Main.h"
 
 namespace dh::test {
 namespace {
@@ -53,13 +54,42 @@ Bot::Tally playWithGuns(int level, std::initializer_list<const char*> owned, int
     return t;
 }
 
-TEST(LevelPlay, TheBotWinsTheFirstThreeLevelsWithTheFirstGun) {
-    for (int level = 1; level <= 3; ++level) {
+// The first gun reaches 150 m; the fourth, fifteenth and eighteenth levels put a target beyond
+// that, so these wins need the walk toward it.
+TEST(LevelPlay, TheBotWinsEveryLevelWithTheFirstGunAlone) {
+    for (int level = 1; level <= kLevels; ++level) {
         const Bot::Tally t = playWithGuns(level, {"Amrif"}, 1);
         EXPECT_TRUE(t.finished && t.won) << "level " << level;
         EXPECT_GT(t.shots, 0);
+        EXPECT_GE(t.hits, 1);
+        EXPECT_LE(t.hits, t.shots);
         EXPECT_GE(t.kills, 1);
     }
+}
+
+// A shotgun (45 m) selected and the 90 m rifle owned on the seventh level: the raptors far off take
+// the rifle, and once the last one has come within the shotgun's reach the bot goes back to it.
+TEST(LevelPlay, TheBotChangesToTheGunThatReachesAndBack) {
+    auto store = PrefsStore::open(":memory:", nullptr);
+    store->setInt("Shot2", 1);
+    store->setInt("Pdr", 1);
+    store->setInt("SelGun", 3);
+    store->setInt("Lev", 6);
+    World world;
+    world.setPrefs(store.get());
+    std::string error;
+    ASSERT_TRUE(world.loadSceneNow("GamePlay", &error)) << error;
+    Bot bot(world);
+    std::vector<std::int32_t> held;
+    while (!bot.finished() && world.time() < Bot::budget) {
+        world.beginFrame(kDt);
+        bot.act();
+        world.runFrame();
+        const Script_Main* main = Script_Main::Script_Main_Reference.get();
+        if (main && main->enabled() && (held.empty() || held.back() != main->gunval)) held.push_back(main->gunval);
+    }
+    EXPECT_TRUE(bot.tally().won);
+    EXPECT_EQ(held, (std::vector<std::int32_t>{0, 1, 0})) << "shotgun, rifle, shotgun";
 }
 
 TEST(LevelPlay, TheBotWinsEveryLevelWithEveryGun) {

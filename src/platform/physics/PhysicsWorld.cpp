@@ -854,6 +854,11 @@ void PhysicsWorld::sceneUnloaded(World&) {
     impl_->overlaps.clear();
 }
 
+void PhysicsWorld::sceneLoaded(World& world) {
+    world_ = &world;
+    syncTransforms();
+}
+
 void PhysicsWorld::simulate(float deltaTime) {
     if (!(deltaTime > 0)) return;
     const bool anyDynamic = std::any_of(impl_->bodies.begin(), impl_->bodies.end(),

@@ -33,6 +33,8 @@ public:
 
     void step(World& world) override;
     void sceneUnloaded(World& world) override;
+    // Builds the new scene's shapes (the ground's mesh among them) while it loads.
+    void sceneLoaded(World& world) override;
 
     // The nearest hit along `direction` (need not be unit length) within `maxDistance`, on a
     // collider whose layer bit is in `layerMask`. Colliders containing the origin are not hit.

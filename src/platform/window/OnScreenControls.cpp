@@ -16,28 +16,29 @@ DH_REGISTER(OnScreenControls) {
         .field("lookSpeed", &OnScreenControls::lookSpeed)
         .field("showRun", &OnScreenControls::showRun)
         .field("showCrouch", &OnScreenControls::showCrouch)
-        .field("showJump", &OnScreenControls::showJump);
+        .field("showJump", &OnScreenControls::showJump)
+        .field("clearBelow", &OnScreenControls::clearBelow);
 }
 
 std::vector<OnScreenControls::Control> OnScreenControls::layout(Vec2 screen) const {
     const float u = std::max(1.0f, std::min(screen.x, screen.y));
-    const float margin = 0.06f * u;
+    const float margin = 0.06f * u, gap = 0.03f * u;
     const float stickR = 0.15f * u, fireR = 0.12f * u, smallR = 0.065f * u;
     const Vec2 stick(margin + stickR, screen.y - margin - stickR);
-    const Vec2 fire(screen.x - margin - fireR, screen.y - margin - fireR);
-    // The small buttons sit on an arc around the fire button, reachable by the same thumb.
-    auto around = [&](float degrees, float reach) {
+    // The right thumb's cluster stays above `clearBelow`: the gun in hand fills the corner below it.
+    const float bottom = std::min(screen.y * std::clamp(clearBelow, 0.0f, 1.0f), screen.y - margin);
+    const Vec2 fire(screen.x - margin - fireR, std::max(bottom - gap - fireR, margin + fireR));
+    // The small buttons sit on a quarter circle up and left of the fire button, for the same thumb.
+    auto around = [&](float degrees) {
         const float a = glm::radians(degrees);
-        return fire + Vec2(-std::cos(a), -std::sin(a)) * reach;
+        return fire + Vec2(-std::cos(a), -std::sin(a)) * (fireR + smallR + gap);
     };
-    const float reach = fireR + smallR + 0.03f * u;
-    std::vector<Control> c = {{"Stick", stick, stickR},
-                              {"Fire", fire, fireR},
-                              {"Reload", around(0, reach), smallR},
-                              {"Aim", around(42, reach), smallR}};
-    if (showJump) c.push_back({"Jump", around(84, reach), smallR});
-    if (showCrouch) c.push_back({"Crouch", around(18, reach * 1.95f), smallR});
-    if (showRun) c.push_back({"Run", stick + Vec2(stickR * 0.72f, -stickR - smallR - 0.03f * u), smallR});
+    const float above = -stickR - smallR - gap;
+    std::vector<Control> c = {{"Stick", stick, stickR}, {"Fire", fire, fireR}, {"Reload", around(0), smallR},
+                              {"Aim", around(45), smallR}};
+    if (showJump) c.push_back({"Jump", around(90), smallR});
+    if (showCrouch) c.push_back({"Crouch", stick + Vec2(-stickR * 0.3f, above), smallR});
+    if (showRun) c.push_back({"Run", stick + Vec2(stickR * 0.72f, above), smallR});
     return c;
 }
 
@@ -147,21 +148,28 @@ void OnScreenControls::onDrawGui() {
             if (h.control == name) return true;
         return name == "Run" && run_;
     };
+    // Every control has a dark backing and a dark edge round its light ring, so it reads on snow
+    // as well as on grass and sand.
+    auto ring = [a](const Control& c, float alpha) {
+        const float w = std::max(2.0f, c.radius * 0.05f);
+        Gui::circle(c.centre, c.radius + w, {0, 0, 0, 0.4f * a}, w * 2);
+        Gui::circle(c.centre, c.radius, {1, 1, 1, alpha * a}, w);
+    };
     for (const Control& c : layout(screen)) {
         const bool down = pressed(c.name);
         if (c.name == "Stick") {
-            Gui::circle(c.centre, c.radius, {0.05f, 0.07f, 0.06f, 0.28f * a});
-            Gui::circle(c.centre, c.radius, {1, 1, 1, 0.55f * a}, std::max(2.0f, c.radius * 0.035f));
+            Gui::circle(c.centre, c.radius, {0.04f, 0.05f, 0.06f, 0.4f * a});
+            ring(c, 0.7f);
             const Vec2 knob = c.centre + stickOffset_ * c.radius * 0.55f;
-            Gui::circle(knob, c.radius * 0.42f, {1, 1, 1, (down ? 0.7f : 0.45f) * a});
+            Gui::circle(knob, c.radius * 0.42f + 2, {0, 0, 0, 0.35f * a});
+            Gui::circle(knob, c.radius * 0.42f, {1, 1, 1, (down ? 0.8f : 0.6f) * a});
             continue;
         }
         const bool fire = c.name == "Fire";
-        const Colour fill = fire ? Colour{0.78f, 0.16f, 0.1f, (down ? 0.85f : 0.55f) * a}
-                                 : Colour{0.05f, 0.07f, 0.06f, (down ? 0.65f : 0.35f) * a};
+        const Colour fill = fire ? Colour{0.78f, 0.16f, 0.1f, (down ? 0.9f : 0.7f) * a}
+                                 : Colour{0.04f, 0.05f, 0.06f, (down ? 0.75f : 0.55f) * a};
         Gui::circle(c.centre, c.radius, fill);
-        Gui::circle(c.centre, c.radius, {1, 1, 1, (down ? 0.9f : 0.6f) * a},
-                    std::max(2.0f, c.radius * 0.05f));
+        ring(c, down ? 0.95f : 0.75f);
         if (fire) {
             // A crosshair: ring and four ticks.
             const float r = c.radius * 0.42f, w = std::max(2.0f, c.radius * 0.06f);

@@ -10,8 +10,9 @@
 namespace dh {
 
 // The on-screen touch controls of the gameplay HUD: a move stick ("Horizontal", "Vertical") at
-// the bottom left, the fire button ("z", held) at the bottom right with reload, aim, jump, crouch
-// and run around it, and a look area over the rest of the right-hand side. Laid out from the
+// the bottom left with crouch and run above it, the fire control at the right edge with reload,
+// aim and jump around it, all above `clearBelow` of the screen's height (the gun in hand fills
+// the corner below), and a look area over the rest of the right-hand side. Laid out from the
 // screen's shorter side, so they keep their size and stay on screen from 4:3 to 21:9 and upright.
 // The mouse (touch 0) works the buttons and the stick; its looking is the window's. The window
 // feeds the controls each frame right after its own input, before any behaviour runs, so a press
@@ -23,6 +24,7 @@ public:
     bool showRun = true;
     bool showCrouch = true;
     bool showJump = true;
+    float clearBelow = 0.6f; // share of the height under which the right-hand controls stay clear
 
     struct Control {
         std::string name; // "Stick", "Fire", "Reload", "Aim", "Jump", "Crouch", "Run"
