@@ -59,6 +59,12 @@ constexpr int kLevels = 20;
 constexpr float kReachMargin = 3;
 // Seconds a gun change is given before the next one.
 constexpr double kSwitchPause = 0.4;
+// Seconds a shot is given before a change: a kill shot's bullet starts on the next frame, under
+// the gun, and changing guns before that would leave it unlaunched.
+constexpr double kShotSettle = 0.05;
+// A bar that went off this long ago without a bullet in flight belongs to a kill shot that never
+// flew: the dinosaur is still coming.
+constexpr double kLostBullet = 1;
 // A reload starts only when nothing can end the level within its time plus this.
 constexpr float kReloadCover = 1.5f;
 // Below this closing speed a charger is taken to stand still: the bot walks up to it.
@@ -86,8 +92,6 @@ Bot::Tally Bot::tally() const {
     if (const Script_Main* main = Script_Main::Script_Main_Reference.get()) {
         t.seconds = world_.time();
         t.kills = main->IAmDead;
-        t.headShots = main->Headshots;
-        t.organShots = main->Brainshot + main->Heartshot + main->Lungshot;
     }
     return t;
 }
@@ -129,13 +133,23 @@ void Bot::survey(Script_Main& main) {
     });
     shotsSeen_ = 0;
     damageSeen_ = damageSignal(main);
+    headsSeen_ = main.Headshots;
+    organsSeen_ = main.Brainshot + main.Heartshot + main.Lungshot;
 }
 
 bool Bot::alive(const Target& t) const {
     if (!t.body || !t.body->activeInHierarchy()) return false;
     if (t.health && (t.health->once || t.health->Health_ <= 0)) return false;
-    if (t.bar && !t.bar->activeSelf()) return false; // a kill shot's bullet is on its way
-    if (!t.health && t.body->get<DestroyDino>()) return false;
+    if (t.body->get<DestroyDino>()) return false;
+    if (t.barGoneAt >= 0) {
+        // A kill shot's bullet is on its way.
+        const Script_Main* main = main_.get();
+        if ((main && main->I_Am_Bullet) || world_.time() - t.barGoneAt < kLostBullet) return false;
+    }
+    if (!t.health) {
+        // A target goes with its plates; the post it stands on is no target.
+        return std::any_of(t.plates.begin(), t.plates.end(), usable);
+    }
     for (const auto* list : {&t.heads, &t.organs, &t.plates, &t.rest})
         for (const auto& c : *list)
             if (usable(c)) return true;
@@ -146,6 +160,7 @@ void Bot::watch() {
     const float dt = world_.clock().frameTime;
     for (Target& t : targets_) {
         if (!t.body) continue;
+        if (t.bar && !t.bar->activeSelf() && t.barGoneAt < 0) t.barGoneAt = world_.time();
         const DinoThreat threat = DinoThreat::of(*t.body);
         tally_.closestMetres = std::min(tally_.closestMetres, threat.metres);
         tally_.leastFood = std::min(tally_.leastFood, threat.food);
@@ -249,12 +264,20 @@ void Bot::countShots(const Script_Main& main) {
         if (gun)
             if (const KitGun* kit = gun->get<KitGun>()) shots += kit->shotsFired();
     const std::int64_t damage = damageSignal(main);
+    const std::int32_t heads = main.Headshots;
+    const std::int32_t organs = main.Brainshot + main.Heartshot + main.Lungshot;
+    // Counted per shot: one shotgun blast of five bullets into a head is one head shot.
     if (shots > shotsSeen_) {
+        lastShot_ = world_.time();
         tally_.shots += shots - shotsSeen_;
         if (damage != damageSeen_) ++tally_.hits;
+        if (heads > headsSeen_) ++tally_.headShots;
+        if (organs > organsSeen_) ++tally_.organShots;
     }
     shotsSeen_ = shots;
     damageSeen_ = damage;
+    headsSeen_ = heads;
+    organsSeen_ = organs;
 }
 
 void Bot::act() {
@@ -319,8 +342,10 @@ void Bot::act() {
 
     // The gun that reaches; a change is given time to bring the new gun up.
     const std::size_t wanted = gunFor(*main, distance);
-    if (wanted != static_cast<std::size_t>(main->gunval) && world_.time() - lastSwitch_ > kSwitchPause) {
-        lastSwitch_ = world_.time();
+    const double now = world_.time();
+    if (wanted != static_cast<std::size_t>(main->gunval) && now - lastSwitch_ > kSwitchPause &&
+        now - lastShot_ > kShotSettle) {
+        lastSwitch_ = now;
         press(*main, "Change_Gun_Fun");
         return;
     }

@@ -34,8 +34,8 @@ public:
         std::int32_t shots = 0;
         std::int32_t hits = 0; // shots that cost a dinosaur or target something
         std::int32_t kills = 0;
-        std::int32_t headShots = 0;
-        std::int32_t organShots = 0;
+        std::int32_t headShots = 0;  // shots that launched a kill by the head
+        std::int32_t organShots = 0; // shots that launched a kill by an organ, in the X-ray view
         // The closest call: the fewest metres any dinosaur had left to its trigger, and the least
         // food left on a bar being eaten (DinoThreat::none when the level has neither).
         float closestMetres = DinoThreat::none;
@@ -67,6 +67,7 @@ private:
         Ref<Default_script> health;
         Ref<SceneObject> bar; // the health bar; it goes off with a kill shot
         std::vector<Ref<Collider>> heads, organs, plates, rest;
+        double barGoneAt = -1; // when its bar went off, below 0 while it shows
         float lastMetres = DinoThreat::none;
         float closing = 0; // metres per second it closes on its trigger, smoothed
     };
@@ -105,8 +106,11 @@ private:
     std::uint32_t mask_ = 0xffffffffu;
     Ref<SceneObject> current_;
     double lastSwitch_ = -1;
+    double lastShot_ = -1;
     std::int32_t shotsSeen_ = 0;
     std::int64_t damageSeen_ = 0;
+    std::int32_t headsSeen_ = 0;
+    std::int32_t organsSeen_ = 0;
     Tally tally_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 
 namespace dh {
@@ -18,12 +19,15 @@ template <class T> nlohmann::ordered_json asJson(const T& v) {
 nlohmann::ordered_json dumpPrefs(const PrefsStore* prefs) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (!prefs) return out;
+    auto& members = out.get_ref<nlohmann::ordered_json::object_t&>();
     for (const auto& e : prefs->entries()) {
         nlohmann::ordered_json value;
         if (auto* i = std::get_if<std::int32_t>(&e.value)) value = *i;
         else if (auto* f = std::get_if<float>(&e.value)) value = asJson(*f);
-        else value = std::get<std::string>(e.value);
-        out[e.key] = {{"type", std::string(e.type())}, {"value", value}};
+        else value = escapeText(std::get<std::string>(e.value));
+        // Keys come sorted and unique; appending skips the object's linear search for each one.
+        members.Container::emplace_back(escapeText(e.key),
+                                        nlohmann::ordered_json{{"type", std::string(e.type())}, {"value", value}});
     }
     return out;
 }

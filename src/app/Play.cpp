@@ -109,7 +109,10 @@ int runPlay(int argc, char** argv) {
     Window::Options options;
     options.window.width = width;
     options.window.height = height;
-    if (fps) options.maxFps = *fps;
+    if (fps) {
+        options.fakeFps = *fps;
+        options.maxFps = *fps;
+    }
     if (frames) options.frames = *frames;
     options.launched = launched;
     std::string error;
@@ -129,9 +132,10 @@ int runPlay(int argc, char** argv) {
     if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
     const long drawn = window->run(world);
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "window: %ld frames, first after %.0f ms, peak resident %.0f MB",
-                  drawn, window->firstFrameMs(), peakResidentMb());
+    char summary[200];
+    std::snprintf(summary, sizeof summary,
+                  "window: %ld drawn, %ld simulated, %.2f game s, first after %.0f ms, peak resident %.0f MB", drawn,
+                  window->simulated(), world.time(), window->firstFrameMs(), peakResidentMb());
     Log::line(summary);
     return 0;
 }

@@ -1,16 +1,14 @@
 #include "app/SaveTransfer.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "core/KeyTable.h"
+#include "platform/OutputFile.h"
 
 namespace dh::save {
 
@@ -31,35 +29,6 @@ Json valueJson(const PrefsStore::Value& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
     if (const auto* f = std::get_if<float>(&value)) return *f;
     return std::get<std::string>(value);
-}
-
-// Writes beside the target, syncs, and renames over it: the target is either the old file or the
-// whole new one.
-bool writeAtomically(const std::filesystem::path& file, const std::string& text, std::string* error) {
-    std::filesystem::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid());
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        report(error, "cannot write " + file.string() + ": " + std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
-                         ::fsync(fileno(out)) == 0;
-    const int savedErrno = errno;
-    const bool closed = std::fclose(out) == 0;
-    std::error_code ec;
-    if (!written || !closed) {
-        std::filesystem::remove(temp, ec);
-        report(error, "cannot write " + file.string() + ": " + std::strerror(written ? errno : savedErrno));
-        return false;
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        report(error, "cannot write " + file.string() + ": " + ec.message());
-        return false;
-    }
-    return true;
 }
 
 std::optional<PrefsStore::Value> checkedValue(keys::KeyType type, const Json& value) {
@@ -104,7 +73,7 @@ bool exportTo(const PrefsStore& store, const std::filesystem::path& file, int* s
     }
     if (skipped) *skipped = left;
     const Json doc = {{"format", kFormat}, {"version", kVersion}, {"keys", keysJson}};
-    return writeAtomically(file, doc.dump(2) + "\n", error);
+    return OutputFile::write(file, doc.dump(2) + "\n", error);
 }
 
 std::optional<std::vector<PrefsStore::Entry>> read(const std::filesystem::path& file, std::string* error) {

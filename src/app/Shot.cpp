@@ -12,7 +12,9 @@
 #include "app/Usage.h"
 #include "core/SceneNames.h"
 #include "platform/Log.h"
+#include "platform/OutputFile.h"
 #include "platform/PrefsStore.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 #include "platform/render/GlFramebuffer.h"
 #include "platform/render/GlRenderer.h"
@@ -36,7 +38,7 @@ namespace dh {
 namespace {
 
 int fail(int status, const std::string& msg) {
-    std::fprintf(stderr, "dinohunt shot: %s\n", msg.c_str());
+    std::fprintf(stderr, "dinohunt shot: %s\n", escapeText(msg).c_str());
     return status;
 }
 
@@ -56,9 +58,8 @@ int runShot(int argc, char** argv) {
     if (o.levels) return fail(2, "--levels is for sim; a shot shows one scene");
     Log::setEcho(o.log);
     const std::string scene = o.scene.empty() ? std::string(scenes::Start) : o.scene;
-    if (!World::sceneExists(scene)) return fail(2, "unknown scene '" + scene + "'");
     SimScript script;
-    if (o.scriptPath && !script.load(*o.scriptPath, &error)) return fail(2, error);
+    if (!checkBeforeRun(o, scene, script, &error)) return fail(2, error);
 
     // The display comes first: without one there is nothing to do, and the store stays untouched.
     GlContext::Options window;
@@ -100,8 +101,13 @@ int runShot(int argc, char** argv) {
     const std::vector<std::uint8_t> pixels = target->read();
     // Quick to write beats a few kilobytes saved: shots are for looking at and for tests.
     stbi_write_png_compression_level = 1;
-    if (!stbi_write_png(o.out->c_str(), o.width, o.height, 4, pixels.data(), o.width * 4))
-        return fail(2, "cannot write " + *o.out);
+    std::string png;
+    const auto append = [](void* into, void* data, int size) {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, o.width, o.height, 4, pixels.data(), o.width * 4))
+        return fail(1, "cannot encode the picture for " + *o.out);
+    if (!OutputFile::write(*o.out, png, &error)) return fail(1, error);
     const RenderStats& s = renderer->stats();
     Log::line("shot: " + *o.out + " " + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +
               std::to_string(s.cameras) + " cameras, " + std::to_string(s.drawCalls) + " draw calls, " +

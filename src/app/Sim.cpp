@@ -1,8 +1,6 @@
 #include "app/Sim.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <optional>
 
 #include "app/BalanceReport.h"
@@ -12,7 +10,9 @@
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
 #include "platform/Log.h"
+#include "platform/OutputFile.h"
 #include "platform/PrefsStore.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 
 namespace dh {
@@ -21,15 +21,39 @@ std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& o, std::strin
     // Tools run on a store of their own: a balancing run or a screenshot never changes a save.
     auto store = PrefsStore::open(o.prefsPath ? std::filesystem::path(*o.prefsPath) : ":memory:", error);
     if (!store) return nullptr;
-    for (const auto& [k, v] : o.setInts) store->setInt(k, v);
-    for (const auto& [k, v] : o.setFloats) store->setFloat(k, v);
-    for (const auto& [k, v] : o.setTexts) store->setString(k, v);
+    bool stored = true;
+    for (const auto& [k, v] : o.setInts) stored = store->setInt(k, v) && stored;
+    for (const auto& [k, v] : o.setFloats) stored = store->setFloat(k, v) && stored;
+    for (const auto& [k, v] : o.setTexts) stored = store->setString(k, v) && stored;
+    if (!stored) {
+        if (error) *error = "the store did not take every preset (see the log)";
+        return nullptr;
+    }
     return store;
 }
 
+bool checkBeforeRun(const SimOptions& o, const std::string& scene, SimScript& script, std::string* error) {
+    const auto fail = [&](const std::string& message) {
+        if (error) *error = message;
+        return false;
+    };
+    if (!World::sceneExists(scene)) return fail("unknown scene '" + scene + "'");
+    if (o.untilScene && !World::sceneExists(*o.untilScene)) return fail("--until-scene: unknown scene '" + *o.untilScene + "'");
+    if (o.scriptPath && !script.load(*o.scriptPath, error)) return false;
+    if (o.dumpPath && *o.dumpPath != "-" && !OutputFile::check(*o.dumpPath, error)) return false;
+    for (const auto* path : {&o.out, &o.reportPath})
+        if (*path && !OutputFile::check(**path, error)) return false;
+    return true;
+}
+
 static int usageError(const std::string& msg) {
-    std::fprintf(stderr, "dinohunt sim: %s\n", msg.c_str());
+    std::fprintf(stderr, "dinohunt sim: %s\n", escapeText(msg).c_str());
     return 2;
+}
+
+static int writeError(const std::string& msg) {
+    std::fprintf(stderr, "dinohunt sim: %s\n", escapeText(msg).c_str());
+    return 1;
 }
 
 // --bot --levels: each level from a fresh store with the loadout and the presets, played once per
@@ -52,19 +76,15 @@ static int runLevels(const SimOptions& o) {
         if (!BalanceReport::parseLoadout(*o.loadout, only)) return usageError("--loadout needs free or all");
         loadouts = {only};
     }
-    // Opened first, so a path that cannot be written is refused before the runs.
-    std::ofstream report;
-    if (o.reportPath) {
-        report.open(*o.reportPath, std::ios::binary | std::ios::trunc);
-        if (!report) return usageError("cannot write the report to " + *o.reportPath);
-    }
+    // Checked first, so a path that cannot be written is refused before the runs.
+    std::string error;
+    if (o.reportPath && !OutputFile::check(*o.reportPath, &error)) return usageError(error);
     const int seeds = o.seeds.value_or(1);
     std::vector<BalanceReport::Row> rows;
     for (const BalanceReport::Loadout loadout : loadouts) {
         for (int level = first; level <= last; ++level) {
             std::vector<Bot::Tally> runs;
             for (int k = 0; k < seeds; ++k) {
-                std::string error;
                 auto store = PrefsStore::open(":memory:", &error);
                 if (!store) return usageError(error);
                 for (const auto& [key, v] : BalanceReport::storeKeys(loadout))
@@ -87,8 +107,8 @@ static int runLevels(const SimOptions& o) {
         std::fwrite(table.data(), 1, table.size(), stdout);
         std::fflush(stdout);
     }
-    if (o.reportPath && !(report << BalanceReport::html(rows, seeds) << std::flush))
-        return usageError("cannot write the report to " + *o.reportPath);
+    if (o.reportPath && !OutputFile::write(*o.reportPath, BalanceReport::html(rows, seeds), &error))
+        return writeError(error);
     return 0;
 }
 
@@ -98,10 +118,9 @@ int runSim(const SimOptions& o) {
     if (o.levels) return runLevels(o);
     const std::string scene = o.scene.empty() ? std::string(scenes::Start) : o.scene;
     // Everything that can be refused is checked before the store is touched.
-    if (!World::sceneExists(scene)) return usageError("unknown scene '" + scene + "'");
     SimScript script;
     std::string error;
-    if (o.scriptPath && !script.load(*o.scriptPath, &error)) return usageError(error);
+    if (!checkBeforeRun(o, scene, script, &error)) return usageError(error);
 
     auto store = openStoreWithPresets(o, &error);
     if (!store) return usageError(error);
@@ -124,12 +143,9 @@ int runSim(const SimOptions& o) {
 
     if (o.dumpPath) {
         const std::string text = dumpWorld(world).dump(1) + "\n";
-        if (*o.dumpPath == "-") {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-        } else {
-            std::ofstream out(*o.dumpPath, std::ios::binary);
-            if (!(out << text)) return usageError("cannot write the dump to " + *o.dumpPath);
-        }
+        const bool written =
+            *o.dumpPath == "-" ? OutputFile::writeStdout(text, &error) : OutputFile::write(*o.dumpPath, text, &error);
+        if (!written) return writeError(error);
     }
     return 0;
 }

@@ -7,11 +7,16 @@
 namespace dh {
 
 class PrefsStore;
+class SimScript;
 class World;
 
 // Opens the store --prefs names (or a fresh one in memory) and writes the --set presets.
 // Null with one error line when the store cannot be used.
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std::string* error);
+
+// Checks what a run of `scene` needs before anything lasting happens: the scene and
+// --until-scene exist, the script loads, every output path can be written. Loads the script.
+bool checkBeforeRun(const SimOptions& options, const std::string& scene, SimScript& script, std::string* error);
 
 // `dinohunt sim`: runs a scene headless at a fixed step. Returns the process exit status.
 int runSim(const SimOptions& options);

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
+
+#include "platform/Text.h"
 
 namespace dh {
 
@@ -13,6 +16,7 @@ long SimOptions::frameCount() const {
 
 namespace {
 
+constexpr float kMinDt = 1e-4f;
 constexpr long kMaxFrames = 1'000'000'000;
 
 template <class T> bool parseNumber(const std::string& text, T& out) {
@@ -36,8 +40,12 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         if (error) *error = msg;
         return false;
     };
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A flag given twice is a mistake either way; only the presets add up.
+        if (a != "--set" && a != "--setf" && a != "--sets" && !seen.insert(a).second)
+            return fail(a + " is given twice");
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) return false;
             v = args[++i];
@@ -55,6 +63,7 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             o.prefsPath = v;
         } else if (a == "--set" || a == "--setf" || a == "--sets") {
             if (!value(v) || !splitAssign(v, key, text)) return fail(a + " needs KEY=VALUE");
+            if (!isUtf8(key)) return fail(a + " " + escapeText(v) + ": the key is not UTF-8 text");
             if (a == "--set") {
                 std::int32_t n;
                 if (!parseNumber(text, n)) return fail("--set " + v + ": the value is not an integer");
@@ -64,12 +73,14 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
                 if (!parseNumber(text, f) || !std::isfinite(f)) return fail("--setf " + v + ": the value is not a number");
                 o.setFloats.emplace_back(key, f);
             } else {
+                if (!isUtf8(text)) return fail("--sets " + escapeText(v) + ": the value is not UTF-8 text");
                 o.setTexts.emplace_back(key, text);
             }
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed)) return fail("--seed needs a non-negative integer");
         } else if (a == "--dt") {
-            if (!value(v) || !parseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1) return fail("--dt needs seconds in (0, 1]");
+            if (!value(v) || !parseNumber(v, o.dt) || !(o.dt >= kMinDt) || o.dt > 1)
+                return fail("--dt needs seconds from 0.0001 to 1");
         } else if (a == "--frames") {
             long n;
             if (!value(v) || !parseNumber(v, n) || n < 0 || n > kMaxFrames)
@@ -124,6 +135,9 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         }
     }
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
+    if (seen.count("--offline") && seen.count("--online")) return fail("give --offline or --online, not both");
+    if (o.frameCount() > kMaxFrames)
+        return fail("the run would take more than " + std::to_string(kMaxFrames) + " frames; give fewer at this --dt");
     if (o.levels && !o.bot) return fail("--levels goes with --bot");
     if ((o.seeds || o.loadout || o.reportPath) && !o.levels) return fail("--seeds, --loadout and --report go with --levels");
     return true;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Behaviour.h"
+#include "platform/Registry.h"
 #include "platform/World.h"
 
 namespace dh {
@@ -91,6 +92,17 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
                                       s[pair][1].is_number()))
                 return fail(i, std::string("\"") + pair + "\" needs [X, Y]");
         if (s.contains("back") && s["back"] != true) return fail(i, "\"back\" needs true");
+        // Names are checked against the registry now, so that a misspelt one fails before the run.
+        if (s.contains("behaviour")) {
+            if (!s["behaviour"].is_string()) return fail(i, "\"behaviour\" needs a type name");
+            const std::string type = s["behaviour"].get<std::string>();
+            const TypeInfo* info = Registry::instance().find(type);
+            if (!info) return fail(i, "unknown behaviour type '" + type + "'");
+            if (s.contains("call") && !info->op(s["call"].get<std::string>()))
+                return fail(i, type + " has no operation '" + s["call"].get<std::string>() + "'");
+            if (s.contains("set") && !info->field(s["set"].get<std::string>()))
+                return fail(i, type + " has no field '" + s["set"].get<std::string>() + "'");
+        }
         steps_.push_back({s["frame"].get<long>(), i, s});
     }
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });

@@ -7,8 +7,9 @@ const char* const kPlayUsage =
     "       dinohunt save export|import FILE [--prefs STORE]\n"
     "       dinohunt sim --help | dinohunt shot --help\n"
     "Opens the window and plays, on the player's store unless --prefs names another file.\n"
-    "--fps N caps drawing at N frames a second (0: no cap); --frames N closes the window after\n"
-    "N drawn frames (0: when closed).\n";
+    "The world steps in fixed frames of 1/60 s whatever the display does. --fps N draws N frames\n"
+    "a second on a display clock of exactly 1/N s a frame (0: the real clock, uncapped); --frames N\n"
+    "closes the window after N drawn frames (0: when closed).\n";
 
 const char* const kSimUsage =
     "usage: dinohunt sim [--scene NAME] [--prefs FILE] [--set KEY=INT]... [--setf KEY=FLOAT]...\n"

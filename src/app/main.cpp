@@ -8,6 +8,7 @@
 #include "app/Sim.h"
 #include "app/SimOptions.h"
 #include "app/Usage.h"
+#include "platform/Text.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
         dh::SimOptions options;
         std::string error;
         if (!dh::parseSimOptions({args.begin() + 1, args.end()}, false, options, &error)) {
-            std::fprintf(stderr, "dinohunt sim: %s\n", error.c_str());
+            std::fprintf(stderr, "dinohunt sim: %s\n", dh::escapeText(error).c_str());
             return 2;
         }
         if (options.help) {

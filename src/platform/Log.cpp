@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Text.h"
+
 namespace dh {
 
 Log& Log::instance() {
@@ -9,11 +11,13 @@ Log& Log::instance() {
     return log;
 }
 
-void Log::line(std::string_view text) {
+void Log::line(std::string_view raw) {
     Log& log = instance();
+    // Lines often carry outside text; escaped, a CR or LF in it cannot forge another line.
+    std::string text = escapeText(raw);
     std::lock_guard lock(log.mutex_);
-    if (log.echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    log.lines_.emplace_back(text);
+    if (log.echo_) std::fprintf(stderr, "%s\n", text.c_str());
+    log.lines_.push_back(std::move(text));
     while (log.lines_.size() > log.capacity_) log.lines_.pop_front();
 }
 

@@ -1,16 +1,22 @@
 #include "platform/PrefsStore.h"
 
 #include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace dh {
 
@@ -19,7 +25,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kTypeNames = {"int", "float", "string"};
 
 // The CHECK keeps rows well typed even when someone edits the file with the sqlite3 tool.
-constexpr const char* kSchema = "CREATE TABLE prefs ("
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs ("
                                 " key TEXT PRIMARY KEY NOT NULL,"
                                 " type TEXT NOT NULL,"
                                 " value NOT NULL,"
@@ -48,6 +54,7 @@ void report(std::string* out, std::string text) {
 struct Failure {
     bool broken;
     std::string reason;
+    bool busy = false; // another connection held a lock SQLite would not wait for
 };
 
 bool isDamage(int rc) {
@@ -55,7 +62,10 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-Failure sqlFailure(sqlite3* db, int rc) { return {isDamage(rc), sqlite3_errmsg(db)}; }
+Failure sqlFailure(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    return {isDamage(rc), sqlite3_errmsg(db), primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
+}
 
 StmtPtr prepare(sqlite3* db, const char* sql, int* rc) {
     sqlite3_stmt* stmt = nullptr;
@@ -159,44 +169,108 @@ struct Opened {
     Cache cache;
 };
 
-// SQLite takes a file too short for a header as an empty database and deletes a journal beside
-// it, so anything that does not start like a database is refused before SQLite sees it.
-std::optional<Failure> checkHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+constexpr char kMagic[] = "SQLite format 3"; // with its terminating zero: the file's first 16 bytes
+
+// What lies at the store's path before SQLite is let near it: SQLite would block on a FIFO,
+// replace a device and take a file too short for a header as an empty database (deleting a
+// journal beside it), so only a regular file, or nothing, goes on.
+enum class FileKind { Missing, Empty, Database, ShortDatabase, Foreign };
+
+const char* describeMode(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+std::variant<FileKind, std::string> inspect(const std::string& path) {
+    struct stat st {};
+    struct stat link {};
+    const bool isLink = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return std::string(std::strerror(errno));
+        if (isLink) return std::string("it is a symlink to a file that does not exist");
+        return FileKind::Missing;
+    }
+    if (!S_ISREG(st.st_mode))
+        return std::string("it is ") + describeMode(st.st_mode) + (isLink ? " (through a symlink)" : "") +
+               ", not a store file";
+    // Non-blocking, and checked again on the open file, in case the path changed meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::string(std::strerror(errno));
     char header[100];
-    in.read(header, sizeof header);
-    const auto got = in.gcount();
-    if (got == 0) return std::nullopt;
-    if (got < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
-        return Failure{true, "it does not start with a database header"};
-    return std::nullopt;
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (got < 0) return std::string("it cannot be read as a regular file");
+    if (got == 0) return FileKind::Empty;
+    if (got < static_cast<ssize_t>(sizeof kMagic) || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return FileKind::Foreign;
+    return got < static_cast<ssize_t>(sizeof header) ? FileKind::ShortDatabase : FileKind::Database;
+}
+
+bool besideExists(const std::string& path, const char* suffix) {
+    struct stat st {};
+    return ::lstat((path + suffix).c_str(), &st) == 0;
+}
+
+bool besideHoldsData(const std::string& path, const char* suffix) {
+    struct stat st {};
+    return ::stat((path + suffix).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+std::optional<Failure> rollback(sqlite3* db, Failure failure) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failure;
+}
+
+// Checks the file and loads its rows inside one write transaction, creating the table only in
+// an empty file: a second process opening the same new store waits on the lock, then finds the
+// table made. Nothing is written to a file that is not found valid, so one moved aside keeps its
+// bytes.
+std::optional<Failure> checkAndLoad(sqlite3* db, Cache* cache) {
+    if (auto failure = exec(db, "BEGIN IMMEDIATE")) return failure;
+    bool empty = false;
+    if (auto failure = quickCheck(db)) return rollback(db, *failure);
+    if (auto failure = checkSchema(db, &empty)) return rollback(db, *failure);
+    if (empty) {
+        if (auto failure = exec(db, kSchema)) return rollback(db, *failure);
+    }
+    if (auto failure = loadRows(db, cache)) return rollback(db, *failure);
+    return exec(db, "COMMIT");
 }
 
 std::variant<Opened, Failure> attempt(const std::string& path) {
-    if (path != ":memory:") {
-        if (auto failure = checkHeader(path)) return *failure;
+    const bool inMemory = path == ":memory:";
+    if (!inMemory) {
+        const auto kind = inspect(path);
+        if (const auto* refusal = std::get_if<std::string>(&kind)) return Failure{false, *refusal};
+        switch (std::get<FileKind>(kind)) {
+        case FileKind::Foreign: return Failure{true, "it does not start with a database header"};
+        case FileKind::ShortDatabase: return Failure{true, "its database header is cut short"};
+        case FileKind::Missing:
+        case FileKind::Empty:
+            // SQLite deletes the log beside an empty database; the log may hold every write.
+            if (besideHoldsData(path, "-wal"))
+                return Failure{true, "it is empty, but the write-ahead log beside it is not"};
+            break;
+        case FileKind::Database: break;
+        }
     }
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     DbPtr db(raw);
     if (rc != SQLITE_OK) return Failure{false, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)};
+    // SQLite falls back to reading when it may not write; every write would then fail quietly.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return Failure{false, "the file is read-only"};
     sqlite3_busy_timeout(db.get(), 2000);
 
-    // Nothing is written before the whole file has been found valid, so a file moved aside keeps
-    // its bytes.
-    bool empty = false;
     Opened opened{std::move(db), nullptr, {}};
-    if (auto failure = quickCheck(opened.db.get())) return *failure;
-    if (auto failure = checkSchema(opened.db.get(), &empty)) return *failure;
-    if (!empty) {
-        if (auto failure = loadRows(opened.db.get(), &opened.cache)) return *failure;
-    }
-    if (auto failure = makeDurable(opened.db.get(), path == ":memory:")) return *failure;
-    if (empty) {
-        if (auto failure = exec(opened.db.get(), kSchema)) return *failure;
-    }
+    if (auto failure = checkAndLoad(opened.db.get(), &opened.cache)) return *failure;
+    if (auto failure = makeDurable(opened.db.get(), inMemory)) return *failure;
 
     int prepared = 0;
     opened.upsert =
@@ -205,7 +279,31 @@ std::variant<Opened, Failure> attempt(const std::string& path) {
     return opened;
 }
 
-// Renames the file, and any journal beside it, to the first free `<path>.broken-<n>`.
+// Two processes opening one new store can each hold a lock the other needs (one switching the
+// file to WAL, the other committing); SQLite then gives up at once rather than wait, so the whole
+// attempt is tried again for a while.
+std::variant<Opened, Failure> attemptPatiently(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto result = attempt(path);
+    while (std::holds_alternative<Failure>(result) && std::get<Failure>(result).busy &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        result = attempt(path);
+    }
+    return result;
+}
+
+// Only what looks like one of our stores gone bad is moved aside; any other file is someone
+// else's and is left alone.
+bool looksLikeStore(const std::string& path) {
+    const auto kind = inspect(path);
+    const auto* k = std::get_if<FileKind>(&kind);
+    if (k && (*k == FileKind::Database || *k == FileKind::ShortDatabase)) return true;
+    return besideExists(path, "-wal") || besideExists(path, "-journal");
+}
+
+// Renames the file (when there is one), and any journal beside it, to the first free
+// `<path>.broken-<n>`.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path, std::string* error) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -215,12 +313,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
         target += ".broken-" + std::to_string(n);
         if (!fs::exists(fs::symlink_status(target, ec))) break;
     }
-    fs::rename(path, target, ec);
-    if (ec) {
-        *error = "cannot move " + path.string() + " aside: " + ec.message();
-        return std::nullopt;
-    }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         fs::path side = path;
         side += suffix;
         if (!fs::exists(fs::symlink_status(side, ec))) continue;
@@ -240,8 +333,13 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
 std::string_view PrefsStore::Entry::type() const { return kTypeNames[value.index()]; }
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& path, std::string* error) {
-    auto result = attempt(path.string());
+    auto result = attemptPatiently(path.string());
     if (auto* failure = std::get_if<Failure>(&result); failure && failure->broken && path != ":memory:") {
+        if (!looksLikeStore(path.string())) {
+            report(error, "prefs store " + path.string() + " is not a store (" + failure->reason +
+                              "); it was left as it is");
+            return nullptr;
+        }
         std::string moveError;
         const auto moved = moveAside(path, &moveError);
         if (!moved) {
@@ -250,7 +348,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& path, 
         }
         Log::line("prefs: " + path.string() + " is not a valid store (" + failure->reason + "); moved it to " +
                   moved->string() + " and started a fresh one");
-        result = attempt(path.string());
+        result = attemptPatiently(path.string());
     }
     if (auto* failure = std::get_if<Failure>(&result)) {
         report(error, "cannot open prefs store " + path.string() + ": " + failure->reason);
@@ -345,6 +443,12 @@ bool PrefsStore::bindAndStep(std::string_view key, const Value& value) {
 }
 
 bool PrefsStore::write(std::string_view key, Value value) {
+    // Text that is not UTF-8 could not be read back as text by anything that reads the store.
+    const auto* text = std::get_if<std::string>(&value);
+    if (!isUtf8(key) || (text && !isUtf8(*text))) {
+        Log::line("prefs: refused to store '" + std::string(key) + "': not UTF-8 text");
+        return false;
+    }
     const bool stored = bindAndStep(key, value);
     const std::string failure = stored ? "" : sqlite3_errmsg(db_);
 

@@ -30,8 +30,11 @@ public:
     };
 
     // Opens or creates the store at `path` (":memory:" for a store that lives only as long as the
-    // object). A file that is not a valid store is renamed to `<path>.broken-<n>` and a fresh
-    // store takes its place. Returns nullptr with `*error` set when the file cannot be used at all.
+    // object). Only a regular file (or a symlink to one) or nothing is taken: a folder, device,
+    // FIFO or socket is refused before anything is touched, and so is a read-only file. A damaged
+    // store (a database header, or a journal beside the file) is renamed to `<path>.broken-<n>`
+    // with its journals and a fresh store takes its place; any other file is refused and left as
+    // it is. Returns nullptr with `*error` set when the file cannot be used.
     static std::unique_ptr<PrefsStore> open(const std::filesystem::path& path, std::string* error);
 
     // `$XDG_DATA_HOME/dinohunt/prefs.db`, else `$HOME/.local/share/dinohunt/prefs.db`; the folder
@@ -49,7 +52,8 @@ public:
     bool hasKey(std::string_view key) const;
 
     // Replaces whatever the key held, of any type. Returns false (and logs) when the write did not
-    // reach the file; the value still reads back for the rest of the run.
+    // reach the file; the value still reads back for the rest of the run. A key or text that is
+    // not UTF-8 is refused (false, logged) and not kept.
     bool setInt(std::string_view key, std::int32_t value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);

@@ -3,15 +3,18 @@ list(APPEND PLATFORM_SOURCES
   platform/Assets.cpp
   platform/Behaviour.cpp
   platform/Component.cpp
+  platform/FixedStep.cpp
   platform/Input.cpp
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp
+  platform/OutputFile.cpp
   platform/PrefsStore.cpp
   platform/Registry.cpp
   platform/Routine.cpp
   platform/SceneLoader.cpp
   platform/SceneObject.cpp
+  platform/Text.cpp
   platform/World.cpp
 )
 include(platform/render/sources.cmake)

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sqlite3.h>
 #include <sys/wait.h>
+
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -115,6 +118,20 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
         {"--script", file("noobject.json")},
         {"--levels", "3"},
         {"--online"},
+        {"--dt", "0.00001"},
+        {"--dt", "1e-12"},
+        {"--dt", "2"},
+        {"--dt", "nan"},
+        {"--frames", "1000000001"},
+        {"--seconds", "1000000", "--dt", "0.0001"},
+        {"--until-scene", "NoSuchScene"},
+        {"--seed", "1", "--seed", "2"},
+        {"--dump", "-", "--dump", "-"},
+        {"--offline", "--online"},
+        {"--sets", "Name=\xff\xfe"},
+        {"--set", "\xc0\xaf=1"},
+        {"--dump", file("no-such-folder/d.json")},
+        {"--dump", dir.string()},
     };
     for (const auto& extra : cases) {
         std::filesystem::remove(file("p.db"));
@@ -127,12 +144,56 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("dinohunt sim: "), std::string::npos) << err;
         // Refused before the store was opened: the preset never landed.
-        const bool runtimeFailure = extra.front() == "--script" && (extra[1] == file("missing.json") ||
-                                                                    extra[1] == file("noobject.json"));
+        const bool runtimeFailure = extra.front() == "--script" && extra[1] == file("noobject.json");
         if (!runtimeFailure) {
             EXPECT_FALSE(std::filesystem::exists(file("p.db")));
         }
     }
+}
+
+// A full disk must not leave an empty or cut dump behind a success.
+TEST_F(SimTest, DumpOnAFullDiskFailsAndLeavesNoFile) {
+    dh::SmallDisk disk(256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string dump = (disk.dir() / "d.json").string();
+    std::ofstream(dump) << "the previous dump";
+    disk.fill();
+    Result r = runGame({"sim", "--scene", "Start", "--frames", "2", "--dump", dump}, file("err.txt"));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(readFile(file("err.txt")).find("cannot write " + dump), std::string::npos) << readFile(file("err.txt"));
+    EXPECT_EQ(readFile(dump), "the previous dump");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.dir())) left.push_back(entry.path().filename());
+    EXPECT_EQ(left.size(), 2u) << "a partial file was left beside the dump";
+}
+
+TEST_F(SimTest, ReadOnlyStoreIsRefusedBeforeAnyPreset) {
+    dh::SmallDisk disk(1 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string store = (disk.dir() / "p.db").string();
+    ASSERT_EQ(runGame({"sim", "--scene", "Start", "--prefs", store, "--set", "Lev=2", "--frames", "1"}).status, 0);
+    ASSERT_TRUE(disk.makeReadOnly());
+    Result r = runGame({"sim", "--scene", "Start", "--prefs", store, "--set", "Lev=5", "--frames", "1"},
+                       file("err.txt"));
+    const std::string err = readFile(file("err.txt"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+}
+
+// Text that is not UTF-8, written into the file by another tool, is dumped escaped.
+TEST_F(SimTest, StoredTextThatIsNotUtf8IsDumpedEscaped) {
+    ASSERT_EQ(runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--sets", "Name=x", "--frames", "1"}).status,
+              0);
+    sqlite3* db = nullptr;
+    sqlite3_open(file("p.db").c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = CAST(X'fffe41' AS TEXT) WHERE key = 'Name'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    Result r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--frames", "1", "--dump", "-"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(r.out)["prefs"]["Name"]["value"], "\\xff\\xfeA");
 }
 
 // Each command answers --help with its own usage on stdout and status 0, running nothing.

@@ -4,6 +4,7 @@
 
 #include "LevelRun.h"
 #include "app/Bot.h"
+#include "dinos/Default_script.h"
 #include "gameplay/Script_Main.h"
 
 namespace dh::test {
@@ -39,6 +40,20 @@ TEST(LevelPlay, APlayerWhoDoesNothingLosesEveryLevel) {
         ASSERT_TRUE(r.loaded) << r.error;
         EXPECT_TRUE(r.until([&] { return r.lost(); }, 200)) << "level " << level;
     }
+}
+
+// The bar is full at 2 hit points: more would keep it standing still through the first hits.
+TEST(LevelPlay, EveryDinosaurStartsWithAFullBarThatEachBodyHitShortens) {
+    LevelRun r(1, false);
+    ASSERT_TRUE(r.loaded) << r.error;
+    int dinosaurs = 0;
+    r.w.visit([&](SceneObject& o) {
+        if (const auto* health = o.get<Default_script>()) {
+            ++dinosaurs;
+            EXPECT_EQ(health->Health_, 2) << o.path();
+        }
+    });
+    EXPECT_GT(dinosaurs, 100);
 }
 
 // The bot's whole road: the mission screen's button, aim, fire control, reloads, the result.

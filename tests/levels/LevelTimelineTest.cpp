@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "LevelRun.h"
@@ -7,6 +8,7 @@
 #include "gameplay/playercontroller.h"
 #include "levels/Lev10_Script.h"
 #include "levels/Lev2Script.h"
+#include "levels/Lev5Script.h"
 #include "levels/Lev9_Script.h"
 #include "levels/Lev_17script.h"
 #include "levels/Lev_20script.h"
@@ -218,6 +220,36 @@ TEST(LevelTimeline, ThirdLevelSwitchesItselfOffAtCompletion) {
     ASSERT_TRUE(r.until([&] { return r.won(); }, 3)) << "its Reload still runs";
     EXPECT_NEAR(r.w.time() - done, 2, 2 * kDt);
     EXPECT_EQ(label(r), last);
+}
+
+// The raptors' relay: a new one sets off only when the last one is gone, never on a timer.
+TEST(LevelTimeline, FifthLevelRunsOneRaptorAtATime) {
+    LevelRun r(5);
+    ASSERT_TRUE(r.loaded) << r.error;
+    auto& level = r.level<Lev5Script>();
+    const std::vector<Ref<SceneObject>> raptors = {level.Dino1, level.Dino2, level.Dino3, level.Dino4, level.Dino5};
+    auto awakeCount = [&] {
+        return std::count_if(raptors.begin(), raptors.end(), [](const Ref<SceneObject>& o) { return awake(o); });
+    };
+    // Left alone, the first raptor walks to the river by itself and nobody follows it.
+    for (int frame = 0; frame < 60 * 12 && !r.lost(); ++frame) {
+        r.frames(1);
+        ASSERT_LE(awakeCount(), 1) << "at " << r.w.time() << " s";
+    }
+    EXPECT_TRUE(awake(level.Dino1));
+
+    // Each one shot wakes the next once it is gone, 2 seconds after its death.
+    for (std::size_t k = 0; k < raptors.size(); ++k) {
+        ASSERT_TRUE(awake(raptors[k])) << "raptor " << k + 1;
+        r.kill(raptors[k]);
+        const double death = r.w.time();
+        ASSERT_TRUE(r.until([&] { return raptors[k].gone(); }, 3));
+        r.frames(1);
+        EXPECT_NEAR(r.w.time() - death, 2, 4 * kDt);
+        ASSERT_LE(awakeCount(), 1);
+    }
+    EXPECT_TRUE(r.until([&] { return r.won(); }, 6));
+    EXPECT_FALSE(r.lost());
 }
 
 std::vector<Attack_Default*> enabledCharges(SceneObject& dino) {

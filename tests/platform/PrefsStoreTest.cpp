@@ -299,17 +299,11 @@ const BrokenCase kBrokenCases[] = {
          makeStoreWithKeys(p);
          fs::resize_file(p, 50);
      }},
-    {"zeroed",
+    {"zeroed, its journal beside it",
      [](const fs::path& p) {
          makeStoreWithKeys(p);
          writeBytes(p, std::string(fs::file_size(p), '\0'));
-     }},
-    {"random bytes",
-     [](const fs::path& p) {
-         std::mt19937 random(7);
-         std::string bytes(8192, '\0');
-         for (char& c : bytes) c = static_cast<char>(random());
-         writeBytes(p, bytes);
+         writeBytes(p.string() + "-journal", "journal");
      }},
     {"page damaged",
      [](const fs::path& p) {
@@ -358,6 +352,49 @@ TEST_F(PrefsStoreTest, BrokenFileIsMovedAsideWithItsBytesAndAFreshStoreIsUsed) {
         EXPECT_EQ(reopened->getInt("Lev"), 4);
         EXPECT_EQ(Log::recent().size(), 1u) << "the fresh store is valid";
     }
+}
+
+// Files that are not stores and show no sign of ever having been one are someone else's.
+TEST_F(PrefsStoreTest, ForeignFileIsRefusedAndLeftAsItIs) {
+    std::mt19937 random(7);
+    std::string noise(8192, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    const std::pair<const char*, std::string> cases[] = {
+        {"notes", "shopping: eggs, milk\n"}, {"zeroed", std::string(8192, '\0')}, {"random bytes", noise}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        writeBytes(file(), bytes);
+        std::string error;
+        EXPECT_FALSE(PrefsStore::open(file(), &error));
+        EXPECT_NE(error.find(file().string()), std::string::npos) << error;
+        EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+        EXPECT_EQ(readBytes(file()), bytes);
+        EXPECT_FALSE(fs::exists(dir_ / "prefs.db.broken-1"));
+    }
+}
+
+// SQLite would delete a log beside an empty database, and the log may hold every write.
+TEST_F(PrefsStoreTest, EmptyFileWithAWriteAheadLogIsMovedAsideWithIt) {
+    writeBytes(file(), "");
+    writeBytes(dir_ / "prefs.db-wal", "acknowledged writes");
+    ASSERT_TRUE(openFile());
+    EXPECT_EQ(readBytes(dir_ / "prefs.db.broken-1-wal"), "acknowledged writes");
+    EXPECT_EQ(countLinesWith("prefs.db.broken-1"), 1u);
+}
+
+TEST_F(PrefsStoreTest, TextThatIsNotUtf8IsRefusedAndAStoredOneStillLoads) {
+    {
+        auto store = openFile();
+        EXPECT_FALSE(store->setString("Name", "\xff\xfe"));
+        EXPECT_FALSE(store->setInt("\xc0\xaf", 1));
+        EXPECT_FALSE(store->hasKey("Name"));
+        EXPECT_TRUE(store->setString("Name", "Jos\xc3\xa9 \xe2\x9c\x93"));
+        EXPECT_EQ(countLinesWith("not UTF-8 text"), 2u);
+    }
+    RawDb(file()).exec("INSERT OR REPLACE INTO prefs VALUES ('Name', 'string', CAST(X'fffe' AS TEXT))");
+    auto store = openFile();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getString("Name"), "\xff\xfe");
 }
 
 TEST_F(PrefsStoreTest, EarlierBrokenCopiesAreKept) {

@@ -1,6 +1,10 @@
 dinohunt_test(platform_tests
   platform/LogTest.cpp
   platform/PrefsStoreTest.cpp
+  platform/PrefsPathTest.cpp
+  platform/TextTest.cpp
+  platform/OutputFileTest.cpp
+  support/SmallDisk.cpp
 )
 
 # A separate process that the durability test kills mid-write.
@@ -19,6 +23,7 @@ dinohunt_test(dh_runtime_tests
   platform/SceneLoaderTest.cpp
   platform/InputTest.cpp
   platform/MathTest.cpp
+  platform/FixedStepTest.cpp
 )
 include(platform/physics/tests.cmake)
 include(platform/anim/tests.cmake)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/FixedStep.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/render/GlRenderer.h"
@@ -53,21 +54,22 @@ long Window::run(World& world) {
         return c && c->isActiveAndEnabled() && c->hits(p);
     };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const int paceFps = options_.fakeFps > 0 ? options_.fakeFps : options_.maxFps;
+    FixedStep stepper(options_.step);
     Uint64 last = SDL_GetPerformanceCounter();
     long drawn = 0;
     bool minimised = false;
+    simulated_ = 0;
     while (!quitAsked) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a breakpoint, a dragged window) must not become one huge step.
-        const float dt =
-            static_cast<float>(std::clamp(static_cast<double>(now - last) / frequency, 0.0, 0.1));
+        const double elapsed =
+            options_.fakeFps > 0 ? 1.0 / options_.fakeFps : static_cast<double>(now - last) / frequency;
         last = now;
 
         const Vec2 drawable = context_->drawableSize();
         pump.setScale(context_->windowSize(), drawable);
         Gui::setScreenSize(drawable);
         if (auto* ui = world.system<UiSystem>()) ui->setScreenSize(drawable);
-        world.beginFrame(dt);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             pump.handle(e);
@@ -80,11 +82,15 @@ long Window::run(World& world) {
             }
         }
         if (pump.quitRequested()) break;
-        pump.endFrame(dt);
-        pads.endFrame(dt);
-        if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
-            c->feed();
-        world.runFrame();
+        // Events since the last picture reach the next world frame; held keys and sticks turn
+        // the view by the step in each frame.
+        stepper.advance(world, elapsed, [&] {
+            pump.endFrame(stepper.step());
+            pads.endFrame(stepper.step());
+            if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
+                c->feed();
+        });
+        simulated_ = stepper.simulated();
 
         if (!minimised) {
             renderer_->render(world, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
@@ -95,9 +101,9 @@ long Window::run(World& world) {
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openedAt_)
                         .count();
         }
-        if (options_.frames > 0 && world.frame() >= options_.frames) break;
+        if (options_.frames > 0 && drawn >= options_.frames) break;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        const double budget = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
+        const double budget = paceFps > 0 ? 1.0 / paceFps : 0.0;
         if (minimised)
             SDL_Delay(50);
         else if (spent < budget)

@@ -11,15 +11,20 @@ class GlRenderer;
 class World;
 
 // The game's window: an SDL window with a GLES 3.0 context, the GLES renderer, and the real-time
-// frame loop that steps the world with the time that passed, feeds it the window's input, draws it
-// and shows it. Losing focus pauses nothing; a minimised window keeps stepping but does not draw.
+// frame loop: it feeds the world the window's input, runs the fixed-step world frames that the
+// time since the last picture makes due, then draws the latest state and shows it. Losing focus
+// pauses nothing; a minimised window keeps stepping but does not draw.
 class Window {
 public:
     struct Options {
         GlContext::Options window;
         bool vsync = true;
         int maxFps = 60; // a cap that saves a phone's battery; 0 for none
-        long frames = 0; // stop after this many frames (smoke runs, benchmarks); 0 runs until closed
+        // A display clock of exactly 1/fakeFps seconds a picture (also paced at that rate), so a
+        // run's world frames do not depend on the machine; 0 reads the real clock.
+        int fakeFps = 0;
+        float step = 1.0f / 60; // the world's fixed frame
+        long frames = 0; // stop after this many pictures (smoke runs, benchmarks); 0 runs until closed
         std::chrono::steady_clock::time_point launched{}; // when the program started, if known
     };
     static std::unique_ptr<Window> open(const Options& options, std::string* error);
@@ -27,6 +32,8 @@ public:
 
     // Runs until the window is closed or quit() is called; returns the frames drawn.
     long run(World& world);
+    // World frames the last run() stepped.
+    long simulated() const { return simulated_; }
     // Ends the loop after the current frame (the game's exit page, a test).
     static void quit();
 
@@ -42,6 +49,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::chrono::steady_clock::time_point openedAt_{};
     double firstFrameMs_ = -1;
+    long simulated_ = 0;
 };
 
 } // namespace dh

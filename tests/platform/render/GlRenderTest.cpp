@@ -261,6 +261,7 @@ TEST_F(GlRenderTest, TheWindowLoopStepsDrawsAndEndsOnQuit) {
     o.window.width = 320;
     o.window.height = 180;
     o.maxFps = 0;
+    o.fakeFps = 60;
     o.vsync = false;
     std::string error;
     {
