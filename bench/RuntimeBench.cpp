@@ -132,20 +132,31 @@ void BM_FrameStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The same work as a hand-written C++ loop: heap objects, a virtual call each, the flags checked.
+// The same work as a hand-written C++ loop: each behaviour a heap object next to its owner (a
+// name and a transform, as a scene object has), a virtual call each, its flags checked.
+struct PlainOwner {
+    std::string name;
+    float transform[10] = {};
+    std::vector<void*> children, components;
+};
 struct PlainTicker {
     virtual ~PlainTicker() = default;
     virtual void tick() { ++ticks; }
+    PlainOwner* owner = nullptr;
     bool enabled = true, active = true;
     int ticks = 0;
 };
 
 void BM_PlainLoop(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<std::unique_ptr<PlainOwner>> owners;
     std::vector<std::unique_ptr<PlainTicker>> owned;
     std::vector<PlainTicker*> list;
     for (std::size_t i = 0; i < n; ++i) {
+        owners.push_back(std::make_unique<PlainOwner>());
+        owners.back()->name = "T" + std::to_string(i);
         owned.push_back(std::make_unique<PlainTicker>());
+        owned.back()->owner = owners.back().get();
         list.push_back(owned.back().get());
     }
     for (auto _ : state) {

@@ -252,9 +252,14 @@ void World::runStarts() {
 
 void World::runFrames() {
     const std::size_t n = frameList_.size();
+    // Behaviours lie scattered over the heap: asking for one a few places ahead hides the wait.
+    constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + ahead < n) __builtin_prefetch(frameList_[i + ahead]);
         Component* c = frameList_[i];
-        if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_) c->onFrame();
+        // running_ holds exactly while the component is enabled, alive and active in hierarchy,
+        // so the loop never touches the object.
+        if (c && c->running_ && c->started_) c->onFrame();
     }
 }
 
@@ -385,7 +390,20 @@ void World::forget(Component& c) {
 }
 
 void World::destroyNow(SceneObject* object) {
-    if (!object || object->destroyQueued_) return;
+    if (!retire(object)) return;
+    if (SceneObject* parent = object->parent_) {
+        parent->detachChild(object).reset();
+    } else {
+        auto it = std::find_if(roots_.begin(), roots_.end(), [object](auto& r) { return r.get() == object; });
+        if (it != roots_.end()) {
+            std::unique_ptr<SceneObject> owned = std::move(*it);
+            roots_.erase(it);
+        }
+    }
+}
+
+bool World::retire(SceneObject* object) {
+    if (!object || object->destroyQueued_) return false;
     object->destroyQueued_ = true;
     object->propagateActive(false);
     std::function<void(SceneObject&)> forgetAll = [&](SceneObject& o) {
@@ -397,15 +415,7 @@ void World::destroyNow(SceneObject* object) {
         for (auto& child : o.children_) forgetAll(*child);
     };
     forgetAll(*object);
-    if (SceneObject* parent = object->parent_) {
-        parent->detachChild(object).reset();
-    } else {
-        auto it = std::find_if(roots_.begin(), roots_.end(), [object](auto& r) { return r.get() == object; });
-        if (it != roots_.end()) {
-            std::unique_ptr<SceneObject> owned = std::move(*it);
-            roots_.erase(it);
-        }
-    }
+    return true;
 }
 
 void World::destroyComponentNow(Component* c) {
@@ -471,7 +481,16 @@ void World::unloadScene() {
     std::vector<SceneObject*> leaving;
     for (auto& r : roots_)
         if (!r->keepOnLoad_) leaving.push_back(r.get());
-    for (SceneObject* o : leaving) destroyNow(o);
+    // Hooks first, for every root, then the roots go in one pass: a scene of many roots unloads in
+    // time proportional to its size.
+    for (SceneObject* o : leaving) retire(o);
+    std::vector<std::unique_ptr<SceneObject>> freed;
+    std::erase_if(roots_, [&](std::unique_ptr<SceneObject>& r) {
+        if (!r->destroyQueued_) return false;
+        freed.push_back(std::move(r));
+        return true;
+    });
+    freed.clear();
     for (auto& s : systems_) s->sceneUnloaded(*this);
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](const PendingDestroy& p) { return !p.object && !p.component; }),

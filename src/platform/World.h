@@ -175,6 +175,8 @@ private:
     void runRoutines();
     void endOfFrame();
     void destroyNow(SceneObject* object);
+    // Deactivates a tree and forgets its components, leaving it in place; false when already done.
+    bool retire(SceneObject* object);
     void destroyComponentNow(Component* c);
     void forget(Component& c);
     void unloadScene();

@@ -17,6 +17,7 @@ include(platform/kits/tests.cmake)
 dinohunt_test(dh_runtime_tests
   platform/RuntimeFixtures.cpp
   platform/LifecycleTest.cpp
+  platform/PathologicalSceneTest.cpp
   platform/InvokeTest.cpp
   platform/RoutineTest.cpp
   platform/RegistryTest.cpp
