@@ -13,6 +13,8 @@ packages=(
   libstb-dev libsqlite3-dev sqlite3
   # tests and benchmarks, screenshots under a virtual display
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # a loopback web server for the analytics upload tests
+  libcpp-httplib-dev
 )
 
 missing=()

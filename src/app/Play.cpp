@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Services.h"
 #include "app/Sim.h"
 #include "app/Usage.h"
 #include "core/PrefsKeys.h"
@@ -53,6 +54,8 @@ int runPlay(int argc, char** argv) {
     std::string scene;
     SimOptions store;
     int width = 1280, height = 720;
+    ServiceOptions services;
+    std::string error;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -88,6 +91,9 @@ int runPlay(int argc, char** argv) {
                 !number(v.substr(x + 1), height) || width < 64 || height < 64 || width > 16384 ||
                 height > 16384)
                 return fail(2, "--size needs WxH, e.g. 1280x720");
+        } else if (const ServiceArg s = readServiceOption(args, i, services, &error); s != ServiceArg::NotMine) {
+            if (s == ServiceArg::Bad) return fail(2, error);
+            continue;
         } else {
             return fail(2, "unknown option '" + a + "' (see dinohunt --help)");
         }
@@ -115,7 +121,6 @@ int runPlay(int argc, char** argv) {
     }
     if (frames) options.frames = *frames;
     options.launched = launched;
-    std::string error;
     auto window = Window::open(options, &error);
     if (!window) return fail(1, error);
     if (!store.prefsPath) {
@@ -129,6 +134,7 @@ int runPlay(int argc, char** argv) {
     World world;
     world.seed(static_cast<std::uint32_t>(SDL_GetTicks()));
     world.setPrefs(prefs.get());
+    if (!setUpServices(world, services, true, *store.prefsPath, &error)) return fail(2, error);
     if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
     const long drawn = window->run(world);

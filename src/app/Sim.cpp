@@ -128,6 +128,7 @@ int runSim(const SimOptions& o) {
     World world;
     world.seed(o.seed);
     world.setPrefs(store.get());
+    if (!setUpServices(world, o.services, false, o.prefsPath.value_or(":memory:"), &error)) return usageError(error);
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
 
     std::optional<Bot> bot;

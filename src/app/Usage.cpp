@@ -4,6 +4,7 @@ namespace dh {
 
 const char* const kPlayUsage =
     "usage: dinohunt [--level N] [--gun K] [--scene NAME] [--prefs FILE] [--size WxH] [--fps N] [--frames N]\n"
+    "                [--adfill SPEC] [--analytics-status N] [--analytics-url URL]\n"
     "       dinohunt save export|import FILE [--prefs STORE]\n"
     "       dinohunt sim --help | dinohunt shot --help\n"
     "Opens the window and plays, on the player's store unless --prefs names another file.\n"
@@ -16,7 +17,8 @@ const char* const kSimUsage =
     "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
     "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
     "                    [--dump FILE|-] [--levels all|N|A-B [--seeds N] [--loadout free|all]\n"
-    "                    [--report FILE.html]]\n"
+    "                    [--report FILE.html]] [--adfill SPEC] [--analytics-status N]\n"
+    "                    [--analytics-url URL]\n"
     "Runs a scene headless at a fixed step. The store is a fresh one in memory unless --prefs FILE\n"
     "names a store file; the player's own save is never touched.\n";
 

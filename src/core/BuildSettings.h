@@ -6,4 +6,6 @@ namespace dh::settings {
 constexpr std::string_view PackageId = "io.dinohunt.game";
 constexpr std::string_view StorePageUrl = "https://play.google.com/store/apps/details?id=io.dinohunt.game";
 constexpr std::string_view MoreGamesUrl = "https://play.google.com/store/apps/developer?id=Dinohunt+Games";
+// Where analytics events are uploaded; empty: they stay in the store's file.
+constexpr std::string_view AnalyticsUrl = "";
 } // namespace dh::settings

@@ -8,7 +8,9 @@ void RecordingAnalytics::logEvent(const std::string& name, const Params& params)
     if (failing_) throw std::runtime_error("analytics client is not started");
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     for (const auto& [k, v] : params) p[k] = v;
-    world_.recordEvent("analytics", {{"name", name}, {"params", p}});
+    if (auto* analytics = world_.system<Analytics>(); analytics && analytics->uploader())
+        analytics->uploader()->push(name, p.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    world_.recordEvent("analytics", {{"name", name}, {"params", std::move(p)}});
 }
 
 void DependencyTask::continueWith(Handler handler) {
@@ -33,6 +35,11 @@ void DependencyTask::complete(int status) {
 }
 
 Analytics::~Analytics() { joinChecks(); }
+
+bool Analytics::openQueue(AnalyticsUploader::Options options, std::string* error) {
+    uploader_ = AnalyticsUploader::start(std::move(options), started_, error);
+    return uploader_ != nullptr;
+}
 
 AnalyticsClient& Analytics::client() {
     if (!client_) client_ = std::make_unique<RecordingAnalytics>(world());

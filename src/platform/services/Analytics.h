@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "platform/services/AnalyticsUploader.h"
 
 namespace dh {
 
@@ -47,7 +48,9 @@ private:
 };
 
 // The world's analytics service. Events go through client(); by default they are recorded in the
-// world's event list for the sim dump ({"kind": "analytics", "name": ..., "params": {...}}).
+// world's event list for the sim dump ({"kind": "analytics", "name": ..., "params": {...}}) and,
+// once a queue is open, handed to the uploader. Events logged before start-up completes are kept
+// like any other; they are uploaded once it has.
 class Analytics : public WorldSystem {
 public:
     ~Analytics() override;
@@ -67,6 +70,11 @@ public:
     // completion lands at the same frame in every run; a window never waits.
     void setWaitForChecks(bool wait) { waitForChecks_ = wait; }
 
+    // Keeps every event durably in the store's file from now on and, with an endpoint, uploads
+    // them once the client has started. False with one line when the queue cannot be opened.
+    bool openQueue(AnalyticsUploader::Options options, std::string* error);
+    AnalyticsUploader* uploader() const { return uploader_.get(); }
+
     void frameStart(World& world) override;
 
 private:
@@ -74,6 +82,7 @@ private:
     std::unique_ptr<AnalyticsClient> client_;
     std::vector<std::thread> checks_;
     std::atomic<bool> started_{false};
+    std::unique_ptr<AnalyticsUploader> uploader_; // after started_: it reads that flag until it stops
     int checksStarted_ = 0;
     int dependencyStatus_ = 0;
     bool waitForChecks_ = true;
