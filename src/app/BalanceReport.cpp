@@ -43,20 +43,21 @@ struct Column {
     const char* title;
     const char* unit;
     std::function<double(const BalanceReport::Row&)> value; // below 0 or not finite: no bar
+    double top = 0; // the chart's full height; 0: the largest value
 };
 
 const std::vector<Column>& columns() {
     using Row = BalanceReport::Row;
     static const std::vector<Column> list = {
-        {"Wins", "of the seeds", [](const Row& r) { return double(r.wins); }},
+        {"Wins", "share of the seeds, %", [](const Row& r) { return r.runs ? 100.0 * r.wins / r.runs : 0; }, 100},
         {"Median time", "s, won runs", [](const Row& r) { return r.medianSeconds; }},
         {"Worst time", "s, won runs", [](const Row& r) { return r.worstSeconds; }},
         {"Shots", "per run", [](const Row& r) { return r.shots; }},
-        {"Accuracy", "% of shots that hit", [](const Row& r) { return r.accuracy * 100; }},
-        {"Head share", "% of kills", [](const Row& r) { return r.headShare * 100; }},
-        {"Organ share", "% of kills", [](const Row& r) { return r.organShare * 100; }},
+        {"Accuracy", "% of shots that hit", [](const Row& r) { return r.accuracy * 100; }, 100},
+        {"Head share", "% of kills", [](const Row& r) { return r.headShare * 100; }, 100},
+        {"Organ share", "% of kills", [](const Row& r) { return r.organShare * 100; }, 100},
         {"Closest call", "m left to a trigger, won runs", [](const Row& r) { return double(r.closestMetres); }},
-        {"Least food left", "% of the bar, won runs", [](const Row& r) { return double(r.leastFood) * 100; }},
+        {"Least food left", "% of the bar, won runs", [](const Row& r) { return double(r.leastFood) * 100; }, 100},
     };
     return list;
 }
@@ -65,7 +66,7 @@ constexpr const char* kColours[] = {"#d9822b", "#2b7bd9"};
 
 std::string chart(const Column& c, const std::vector<BalanceReport::Row>& rows) {
     constexpr int width = 660, height = 150, left = 34, bottom = 18, levels = 20;
-    double top = 0;
+    double top = c.top;
     for (const auto& r : rows) {
         const double v = c.value(r);
         if (std::isfinite(v)) top = std::max(top, v);

@@ -1,12 +1,11 @@
 #include "app/SaveTransfer.h"
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/PrefsJson.h"
 #include "core/KeyTable.h"
 #include "platform/OutputFile.h"
 
@@ -25,34 +24,6 @@ void report(std::string* out, std::string text) {
     if (out) *out = std::move(text);
 }
 
-Json valueJson(const PrefsStore::Value& value) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
-    if (const auto* f = std::get_if<float>(&value)) return *f;
-    return std::get<std::string>(value);
-}
-
-std::optional<PrefsStore::Value> checkedValue(keys::KeyType type, const Json& value) {
-    switch (type) {
-    case keys::KeyType::Int:
-        if (value.is_number_integer()) {
-            const auto v = value.get<std::int64_t>();
-            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
-                return static_cast<std::int32_t>(v);
-        }
-        return std::nullopt;
-    case keys::KeyType::Float:
-        if (value.is_number()) {
-            const double v = value.get<double>();
-            if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
-        }
-        return std::nullopt;
-    case keys::KeyType::Text:
-        if (value.is_string()) return value.get<std::string>();
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 int fail(const std::string& message) {
     std::fprintf(stderr, "dinohunt save: %s\n", message.c_str());
     return 2;
@@ -61,18 +32,17 @@ int fail(const std::string& message) {
 } // namespace
 
 bool exportTo(const PrefsStore& store, const std::filesystem::path& file, int* skipped, std::string* error) {
-    Json keysJson = Json::object();
+    std::vector<PrefsStore::Entry> kept;
     int left = 0;
-    for (const auto& entry : store.entries()) {
+    for (auto& entry : store.entries()) {
         const auto type = keys::typeOf(entry.key);
-        if (!type || keys::typeName(*type) != entry.type()) {
+        if (type && keys::typeName(*type) == entry.type())
+            kept.push_back(std::move(entry));
+        else
             ++left;
-            continue;
-        }
-        keysJson[entry.key] = {{"type", entry.type()}, {"value", valueJson(entry.value)}};
     }
     if (skipped) *skipped = left;
-    const Json doc = {{"format", kFormat}, {"version", kVersion}, {"keys", keysJson}};
+    const Json doc = {{"format", kFormat}, {"version", kVersion}, {"keys", prefsjson::write(kept)}};
     return OutputFile::write(file, doc.dump(2) + "\n", error);
 }
 
@@ -105,30 +75,13 @@ std::optional<std::vector<PrefsStore::Entry>> read(const std::filesystem::path& 
         return std::nullopt;
     }
     const auto found = doc.find("keys");
-    if (found == doc.end() || !found->is_object()) {
-        report(error, name + " is damaged: \"keys\" is not an object");
+    if (found == doc.end()) {
+        report(error, name + " is damaged: it has no \"keys\"");
         return std::nullopt;
     }
-    std::vector<PrefsStore::Entry> entries;
-    for (const auto& [key, item] : found->items()) {
-        const auto type = keys::typeOf(key);
-        if (!type) {
-            report(error, name + ": \"" + key + "\" is not a key of the game");
-            return std::nullopt;
-        }
-        const std::string_view expected = keys::typeName(*type);
-        if (!item.is_object() || item.value("type", Json()) != expected || !item.contains("value")) {
-            report(error, name + ": \"" + key + "\" must be {\"type\": \"" + std::string(expected) + "\", \"value\": ...}");
-            return std::nullopt;
-        }
-        auto value = checkedValue(*type, item["value"]);
-        if (!value) {
-            report(error, name + ": \"" + key + "\" holds " + item["value"].dump() + ", not a valid " +
-                              std::string(expected));
-            return std::nullopt;
-        }
-        entries.push_back({key, std::move(*value)});
-    }
+    std::string why;
+    auto entries = prefsjson::read(*found, true, &why);
+    if (!entries) report(error, name + ": " + why);
     return entries;
 }
 

@@ -6,14 +6,19 @@
 #include "app/BalanceReport.h"
 #include "app/Bot.h"
 #include "app/Dump.h"
+#include "app/Replay.h"
 #include "app/SimScript.h"
+#include "core/BuildSettings.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
+#include "platform/InputPlayback.h"
+#include "platform/InputRecorder.h"
 #include "platform/Log.h"
 #include "platform/OutputFile.h"
 #include "platform/PrefsStore.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dh {
 
@@ -41,7 +46,7 @@ bool checkBeforeRun(const SimOptions& o, const std::string& scene, SimScript& sc
     if (o.untilScene && !World::sceneExists(*o.untilScene)) return fail("--until-scene: unknown scene '" + *o.untilScene + "'");
     if (o.scriptPath && !script.load(*o.scriptPath, error)) return false;
     if (o.dumpPath && *o.dumpPath != "-" && !OutputFile::check(*o.dumpPath, error)) return false;
-    for (const auto* path : {&o.out, &o.reportPath})
+    for (const auto* path : {&o.out, &o.reportPath, &o.recordPath})
         if (*path && !OutputFile::check(**path, error)) return false;
     return true;
 }
@@ -116,32 +121,65 @@ int runSim(const SimOptions& o) {
     if (o.online && *o.online) return usageError("--online is not available yet: the web client comes later");
     Log::setEcho(o.log);
     if (o.levels) return runLevels(o);
-    const std::string scene = o.scene.empty() ? std::string(scenes::Start) : o.scene;
+    std::string error;
+    std::optional<Replay> replay;
+    if (o.replayPath && !(replay = Replay::read(*o.replayPath, &error))) return usageError(error);
+    const std::string scene = replay ? replay->scene : o.scene.empty() ? std::string(scenes::Start) : o.scene;
     // Everything that can be refused is checked before the store is touched.
     SimScript script;
-    std::string error;
     if (!checkBeforeRun(o, scene, script, &error)) return usageError(error);
+    std::optional<InputPlayback> playback;
+    if (replay) {
+        if (!script.parse("of the replay", replay->script, &error)) return usageError(error);
+        script.skipInputSteps();
+        playback = InputPlayback::parse(replay->input, replay->frames, &error);
+    }
 
-    auto store = openStoreWithPresets(o, &error);
+    auto store = replay ? PrefsStore::open(":memory:", &error) : openStoreWithPresets(o, &error);
     if (!store) return usageError(error);
+    if (replay && !store->replaceAll(replay->prefs, &error)) return usageError(error);
+    const auto startingPrefs = store->entries();
+    const std::uint32_t seed = replay ? replay->seed : o.seed;
+    const float dt = replay ? replay->dt : o.dt;
 
     World world;
-    world.seed(o.seed);
+    world.seed(seed);
     world.setPrefs(store.get());
-    if (!setUpServices(world, o.services, false, o.prefsPath.value_or(":memory:"), &error)) return usageError(error);
+    if (auto* ui = world.system<UiSystem>(); ui && replay)
+        ui->setScreenSize(Vec2(static_cast<float>(replay->width), static_cast<float>(replay->height)));
+    if (!setUpServices(world, o.services, false, replay ? ":memory:" : o.prefsPath.value_or(":memory:"), &error))
+        return usageError(error);
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
 
     std::optional<Bot> bot;
     if (o.bot) bot.emplace(world);
-    const long frames = o.frameCount();
+    std::optional<InputRecorder> recorder;
+    if (o.recordPath) recorder.emplace();
+    const long frames = replay ? replay->frames : o.frameCount();
     for (long f = 0; f < frames; ++f) {
-        world.beginFrame(o.dt);
+        world.beginFrame(dt);
         if (!script.apply(world, &error)) return usageError(error);
+        if (playback) world.input().restore(playback->at(world.frame()));
         if (bot) bot->act();
+        if (recorder) recorder->capture(world.frame(), world.input().state());
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;
     }
 
+    if (recorder) {
+        Replay made;
+        made.version = std::string(settings::Version);
+        made.seed = seed;
+        made.dt = dt;
+        made.width = o.width;
+        made.height = o.height;
+        made.scene = scene;
+        made.frames = recorder->frames();
+        made.prefs = startingPrefs;
+        made.script = script.text();
+        made.input = recorder->text();
+        if (!made.write(*o.recordPath, &error)) return usageError(error);
+    }
     if (o.dumpPath) {
         const std::string text = dumpWorld(world).dump(1) + "\n";
         const bool written =

@@ -120,6 +120,12 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         } else if (a == "--dump") {
             if (!value(v) || v.empty()) return fail("--dump needs a file path or -");
             o.dumpPath = v;
+        } else if (!forShot && a == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file path");
+            o.recordPath = v;
+        } else if (!forShot && a == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a file path");
+            o.replayPath = v;
         } else if (forShot && a == "--out") {
             if (!value(v) || v.empty()) return fail("--out needs a file path");
             o.out = v;
@@ -142,6 +148,11 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         return fail("the run would take more than " + std::to_string(kMaxFrames) + " frames; give fewer at this --dt");
     if (o.levels && !o.bot) return fail("--levels goes with --bot");
     if ((o.seeds || o.loadout || o.reportPath) && !o.levels) return fail("--seeds, --loadout and --report go with --levels");
+    if (o.recordPath && o.bot)
+        return fail("--record takes input from a script or a player; the bot presses buttons directly");
+    if (o.replayPath && (o.recordPath || o.bot || o.scriptPath || o.prefsPath || !o.scene.empty() || o.frames ||
+                         o.seconds || !o.setInts.empty() || !o.setFloats.empty() || !o.setTexts.empty()))
+        return fail("--replay plays what the recording holds; it takes only --dump, --log and --until-scene");
     return true;
 }
 

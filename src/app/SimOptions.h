@@ -31,6 +31,8 @@ struct SimOptions {
     std::optional<bool> online;
     bool log = false;
     std::optional<std::string> dumpPath; // "-" for stdout
+    std::optional<std::string> recordPath;
+    std::optional<std::string> replayPath;
     // Options only `shot` reads.
     std::optional<std::string> out;
     int width = 1280, height = 720;

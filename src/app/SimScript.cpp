@@ -1,11 +1,13 @@
 #include "app/SimScript.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/Services.h"
 #include "platform/Behaviour.h"
+#include "platform/JsonText.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
 
@@ -42,6 +44,12 @@ Behaviour* findBehaviour(World& world, const std::string& type, const std::strin
 } // namespace
 
 bool SimScript::load(const std::string& path, std::string* error) {
+    // A FIFO or a device would block the run or never end; a script is a file.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "script " + path + ": not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "script " + path + ": cannot be read";
@@ -58,12 +66,14 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         if (error) *error = "script " + label + ": step " + std::to_string(i) + ": " + msg;
         return false;
     };
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    std::string why = "not an array";
+    const auto doc = parseJson(text, &why);
     if (doc.is_discarded() || !doc.is_array()) {
-        if (error) *error = "script " + label + ": expected a JSON array of steps";
+        if (error) *error = "script " + label + ": expected a JSON array of steps (" + why + ")";
         return false;
     }
     steps_.clear();
+    text_ = text;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& s = doc[i];
         if (!s.is_object() || !s.contains("frame") || !s["frame"].is_number_integer() || s["frame"].get<long>() < 1)
@@ -134,6 +144,10 @@ bool SimScript::run(World& world, const Step& step, std::string* error) {
     const std::string objectName = s.value("object", "");
     const std::string* objectFilter = s.contains("object") ? &objectName : nullptr;
     Input& input = world.input();
+    if (skipInput_) {
+        for (const char* kind : {"axis", "button", "press", "look", "touch", "back"})
+            if (s.contains(kind)) return true;
+    }
     if (s.contains("call") || s.contains("enable") || s.contains("set")) {
         const std::string type = s["behaviour"].get<std::string>();
         Behaviour* b = findBehaviour(world, type, objectFilter);

@@ -17,6 +17,10 @@ public:
     // Runs the steps of the world's current frame; false with one error line for a step that names
     // nothing live.
     bool apply(World& world, std::string* error);
+    // When a replay feeds each frame's recorded input, the script's own input steps stand aside.
+    void skipInputSteps() { skipInput_ = true; }
+    // The script as it was read, for a recording to carry.
+    const std::string& text() const { return text_; }
 
 private:
     struct Step {
@@ -28,6 +32,8 @@ private:
     std::string label_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
+    bool skipInput_ = false;
+    std::string text_ = "[]";
 };
 
 } // namespace dh

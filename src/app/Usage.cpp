@@ -17,8 +17,9 @@ const char* const kSimUsage =
     "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
     "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
     "                    [--dump FILE|-] [--levels all|N|A-B [--seeds N] [--loadout free|all]\n"
-    "                    [--report FILE.html]] [--adfill SPEC] [--analytics-status N]\n"
-    "                    [--analytics-url URL]\n"
+    "                    [--report FILE.html]] [--record FILE] [--adfill SPEC]\n"
+    "                    [--analytics-status N] [--analytics-url URL]\n"
+    "       dinohunt sim --replay FILE [--dump FILE|-] [--log] [--until-scene NAME]\n"
     "Runs a scene headless at a fixed step. The store is a fresh one in memory unless --prefs FILE\n"
     "names a store file; the player's own save is never touched.\n";
 

@@ -6,6 +6,8 @@ list(APPEND APP_SOURCES
   app/Play.cpp
   app/Shot.cpp
   app/SaveTransfer.cpp
+  app/PrefsJson.cpp
+  app/Replay.cpp
   app/Dump.cpp
   app/Sim.cpp
   app/SimOptions.cpp

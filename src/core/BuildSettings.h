@@ -3,6 +3,8 @@
 
 // Settings of this build: addresses and identifiers that are configuration, not logic.
 namespace dh::settings {
+// Replays name the version that recorded them; another version may play them differently.
+constexpr std::string_view Version = "0.2.0";
 constexpr std::string_view PackageId = "io.dinohunt.game";
 constexpr std::string_view StorePageUrl = "https://play.google.com/store/apps/details?id=io.dinohunt.game";
 constexpr std::string_view MoreGamesUrl = "https://play.google.com/store/apps/developer?id=Dinohunt+Games";

@@ -9,11 +9,11 @@ namespace dh::keys {
 
 namespace {
 
-constexpr std::array kIntKeys = {Lev,       MaxLev,  TCoins, SelGun, Rate,     Amrif,   Pdr,
-                                 Shot2,     Smg,     Shot,   Sniper, Thumper,  Minigun, M64c,
-                                 Qk,        Cq16,    Slugger, Carbine, Scrifle, sound,  FirstTime,
-                                 FromWin,   Bonus,   MenuAd, PopupGun, PopupLev, SceneLoadCount,
-                                 SharkLevelPopup, RatePopup, displayed};
+constexpr std::array kIntKeys = {
+    Lev,      MaxLev,   TCoins,         SelGun,          Rate,      Amrif,    Pdr,   Shot2,
+    Smg,      Shot,     Sniper,         Thumper,         Minigun,   M64c,     Qk,    Cq16,
+    Slugger,  Carbine,  Scrifle,        sound,           FirstTime, FromWin,  Bonus, MenuAd,
+    PopupGun, PopupLev, SceneLoadCount, SharkLevelPopup, RatePopup, displayed};
 constexpr std::array kFloatKeys = {G4, G5, G9};
 
 // "Watchavideo0" to "Watchavideo13".
@@ -39,9 +39,12 @@ std::optional<KeyType> typeOf(std::string_view key) {
 
 std::string_view typeName(KeyType type) {
     switch (type) {
-    case KeyType::Int: return "int";
-    case KeyType::Float: return "float";
-    case KeyType::Text: return "string";
+    case KeyType::Int:
+        return "int";
+    case KeyType::Float:
+        return "float";
+    case KeyType::Text:
+        return "string";
     }
     return "";
 }

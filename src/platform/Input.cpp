@@ -81,6 +81,33 @@ void Input::touchEnd(int id, Vec2 position) {
         }
 }
 
+Input::State Input::state() const {
+    State s;
+    s.axes.assign(axes_.begin(), axes_.end());
+    std::sort(s.axes.begin(), s.axes.end());
+    s.held.assign(held_.begin(), held_.end());
+    std::sort(s.held.begin(), s.held.end());
+    s.pressed.assign(pressed_.begin(), pressed_.end());
+    std::sort(s.pressed.begin(), s.pressed.end());
+    s.look = look_;
+    s.touches = touches_;
+    s.back = back_;
+    return s;
+}
+
+void Input::restore(const State& s) {
+    axes_.clear();
+    for (const auto& [name, value] : s.axes)
+        axes_.emplace(name, value);
+    held_ = StringSet(s.held.begin(), s.held.end());
+    pressed_ = StringSet(s.pressed.begin(), s.pressed.end());
+    pressedOnce_.clear();
+    look_ = s.look;
+    touches_ = s.touches;
+    tapIds_.clear();
+    back_ = s.back;
+}
+
 bool Input::primaryDown() const { return !touches_.empty() && touches_.front().phase == Touch::Phase::Began; }
 Vec2 Input::primaryPosition() const { return touches_.empty() ? Vec2(0.0f) : touches_.front().position; }
 

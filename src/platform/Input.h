@@ -13,6 +13,7 @@ struct Touch {
     int id = 0;
     Vec2 position{0.0f}; // screen pixels, origin top left
     Phase phase = Phase::Began;
+    bool operator==(const Touch&) const = default;
 };
 
 // This frame's input: touches, the Back key, the touch-controls kit's axes and buttons and the
@@ -49,6 +50,21 @@ public:
 
     bool backPressed() const { return back_; }
     void pressBack() { back_ = true; }
+
+    // Everything a frame's behaviours can read, for recording a session and playing it back.
+    struct State {
+        std::vector<std::pair<std::string, float>> axes; // sorted by name
+        std::vector<std::string> held;                   // sorted
+        std::vector<std::string> pressed;                // sorted
+        Vec2 look{0.0f};
+        std::vector<Touch> touches;
+        bool back = false;
+        bool operator==(const State&) const = default;
+    };
+    State state() const;
+    // Makes this frame's input exactly `s`; what a tap or a one-frame press would release at the
+    // end of the frame is left to the next restore.
+    void restore(const State& s);
 
 private:
     StringMap<float> axes_;

@@ -8,11 +8,16 @@
 #include <unordered_map>
 
 #include "platform/Assets.h"
+#include "platform/JsonText.h"
 #include "platform/StringHash.h"
 
 namespace dh {
 
 namespace {
+
+// Generous bounds no real file comes near; past them a file is a mistake or an attack.
+constexpr int kMaxDepth = 256;
+constexpr std::size_t kMaxObjects = 1'000'000;
 
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -37,8 +42,9 @@ std::shared_ptr<const Json> loadTemplate(const std::string& name) {
     const std::string file = "templates/" + name + ".json";
     auto text = readAsset(file);
     if (!text) throw LoadError("unknown template '" + name + "' (no " + file + ")");
-    auto doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) throw LoadError(file + ": malformed JSON");
+    std::string why;
+    auto doc = parseJson(*text, &why);
+    if (doc.is_discarded()) throw LoadError(file + ": " + why);
     if (!doc.is_object()) throw LoadError(file + ": a template is one object");
     auto shared = std::make_shared<const Json>(std::move(doc));
     cache.emplace(name, shared);
@@ -92,6 +98,7 @@ public:
     std::unique_ptr<SceneObject> build(const Json& j, Scope& scope, const std::string& parentPath) {
         if (!j.is_object()) fail(parentPath, "", "an object must be a JSON object");
         if (j.contains("template")) return buildInstance(j, scope, parentPath);
+        countObject(parentPath);
         auto obj = std::make_unique<SceneObject>();
         applyKeys(*obj, j, scope, parentPath, false);
         return obj;
@@ -207,6 +214,7 @@ private:
                 for (const Json& c : v) addComponent(obj, c, scope, path);
             } else if (key == "children") {
                 if (!v.is_array()) fail(path, "children", "expected an array");
+                const Nesting level(*this, path);
                 for (const Json& c : v) {
                     auto child = build(c, scope, path);
                     SceneObject* raw = child.get();
@@ -264,6 +272,14 @@ private:
     std::unique_ptr<SceneObject> buildInstance(const Json& j, Scope& outer, const std::string& parentPath) {
         if (!j["template"].is_string()) fail(parentPath, "template", "expected a template name");
         const std::string name = j["template"].get<std::string>();
+        const std::string here = joinPath(parentPath, j.value("name", name));
+        if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+            std::string cycle;
+            for (auto it = std::find(chain_.begin(), chain_.end(), name); it != chain_.end(); ++it) cycle += *it + " → ";
+            fail(here, "template", "a template that instances itself: " + cycle + name);
+        }
+        const Nesting level(*this, here);
+        chain_.push_back(name);
         std::shared_ptr<const Json> doc;
         try {
             doc = loadTemplate(name);
@@ -279,6 +295,7 @@ private:
         label_ = "templates/" + name + ".json";
         auto obj = build(*doc, innerRef, parentPath);
         label_ = savedLabel;
+        chain_.pop_back();
         innerRef.roots.push_back(obj.get());
         applyKeys(*obj, j, outer, parentPath, true);
         const std::string path = joinPath(parentPath, obj->name);
@@ -328,7 +345,31 @@ private:
         readField(*comp, *comp->type(), field, value, outer, joinPath(path, childPath));
     }
 
+    // One level deeper for as long as it lives: children of an object, or the tree of a template.
+    // The bounds keep a recursive build off the end of the stack.
+    class Nesting {
+    public:
+        Nesting(Builder& b, const std::string& path) : builder_(b) {
+            if (++builder_.depth_ > kMaxDepth)
+                builder_.fail(path, "", "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        }
+        ~Nesting() { --builder_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Builder& builder_;
+    };
+
+    void countObject(const std::string& parentPath) {
+        if (++objects_ > kMaxObjects)
+            fail(parentPath, "", "more than " + std::to_string(kMaxObjects) + " objects in one load");
+    }
+
     std::string label_;
+    std::vector<std::string> chain_; // templates being built, outermost first
+    int depth_ = 0;
+    std::size_t objects_ = 0;
     std::vector<Binding> bindings_;
     std::vector<std::unique_ptr<Scope>> scopes_;
     Scope* scope_ = nullptr;
@@ -439,9 +480,10 @@ bool SceneLoader::loadScene(const std::string& name, Scene& out, std::string* er
 }
 
 bool SceneLoader::parseScene(const std::string& label, const std::string& text, Scene& out, std::string* error) {
-    auto doc = Json::parse(text, nullptr, false);
+    std::string why;
+    auto doc = parseJson(text, &why);
     try {
-        if (doc.is_discarded()) throw LoadError(label + ": malformed JSON");
+        if (doc.is_discarded()) throw LoadError(label + ": " + why);
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
             throw LoadError(label + ": a scene is {\"objects\": [...]}");
         Builder builder(label);

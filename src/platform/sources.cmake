@@ -5,6 +5,10 @@ list(APPEND PLATFORM_SOURCES
   platform/Component.cpp
   platform/FixedStep.cpp
   platform/Input.cpp
+  platform/InputCodec.cpp
+  platform/InputPlayback.cpp
+  platform/InputRecorder.cpp
+  platform/JsonText.cpp
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp

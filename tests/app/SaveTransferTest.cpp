@@ -1,40 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include "GameProcess.h"
+
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "platform/PrefsStore.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-
-// Exit status of the game binary run with `args`, no shell in between; stderr goes to `errFile`.
-int runGame(const std::vector<std::string>& args, const fs::path& errFile) {
-    std::vector<std::string> all{DINOHUNT_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using dh::test::runGame;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -47,10 +26,12 @@ std::vector<std::string> rows(const fs::path& db) {
     std::vector<std::string> out;
     if (sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return out;
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT key, type, typeof(value), value FROM prefs ORDER BY key", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(raw, "SELECT key, type, typeof(value), value FROM prefs ORDER BY key", -1, &stmt,
+                       nullptr);
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         std::string row;
-        for (int c = 0; c < 4; ++c) row += std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) + "|";
+        for (int c = 0; c < 4; ++c)
+            row += std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) + "|";
         out.push_back(row);
     }
     sqlite3_finalize(stmt);
@@ -89,8 +70,7 @@ protected:
 TEST_F(SaveTransferTest, ExportThenImportOnAFreshStoreGivesTheSameRows) {
     const fs::path played = playedStore("played.db");
     const fs::path save = dir / "save.json";
-    ASSERT_EQ(runGame({"save", "export", save.string(), "--prefs", played.string()}, dir / "err"), 0)
-        << readFile(dir / "err");
+    ASSERT_EQ(runGame({"save", "export", save.string(), "--prefs", played.string()}).status, 0);
 
     const fs::path fresh = dir / "fresh.db";
     {
@@ -99,8 +79,7 @@ TEST_F(SaveTransferTest, ExportThenImportOnAFreshStoreGivesTheSameRows) {
         store->setInt("TCoins", 5); // replaced, not merged
         store->setInt("Bonus", 1);  // a key the save does not have is gone afterwards
     }
-    ASSERT_EQ(runGame({"save", "import", save.string(), "--prefs", fresh.string()}, dir / "err"), 0)
-        << readFile(dir / "err");
+    ASSERT_EQ(runGame({"save", "import", save.string(), "--prefs", fresh.string()}).status, 0);
     EXPECT_EQ(rows(fresh), rows(played));
     EXPECT_EQ(rows(fresh).size(), 6u);
 }
@@ -131,28 +110,28 @@ TEST_F(SaveTransferTest, ABadSaveIsRefusedAndTheStoreStaysByteForByte) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(dir / "bad.json", std::ios::binary) << c.text;
-        EXPECT_EQ(runGame({"save", "import", (dir / "bad.json").string(), "--prefs", store.string()}, dir / "err"),
-                  2);
-        const std::string err = readFile(dir / "err");
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        const auto run = runGame({"save", "import", (dir / "bad.json").string(), "--prefs", store.string()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(readFile(store) + "|" + readFile(fs::path(store.string() + "-wal")), before);
     }
     // Not a file at all, and a file too large to be a save.
     fs::create_directories(dir / "folder.json");
-    EXPECT_EQ(runGame({"save", "import", (dir / "folder.json").string(), "--prefs", store.string()}, dir / "err"), 2);
+    EXPECT_EQ(runGame({"save", "import", (dir / "folder.json").string(), "--prefs", store.string()}).status,
+              2);
     std::ofstream(dir / "huge.json") << std::string(2 << 20, ' ');
-    EXPECT_EQ(runGame({"save", "import", (dir / "huge.json").string(), "--prefs", store.string()}, dir / "err"), 2);
+    EXPECT_EQ(runGame({"save", "import", (dir / "huge.json").string(), "--prefs", store.string()}).status, 2);
     EXPECT_EQ(readFile(store) + "|" + readFile(fs::path(store.string() + "-wal")), before);
 }
 
 TEST_F(SaveTransferTest, AnExportThatCannotBeWrittenFailsAndLeavesNoFile) {
     const fs::path store = playedStore("store.db");
     const fs::path target = dir / "missing-folder" / "save.json";
-    EXPECT_EQ(runGame({"save", "export", target.string(), "--prefs", store.string()}, dir / "err"), 2);
+    EXPECT_EQ(runGame({"save", "export", target.string(), "--prefs", store.string()}).status, 2);
     EXPECT_FALSE(fs::exists(target.parent_path()));
-    EXPECT_EQ(runGame({"save", "export"}, dir / "err"), 2);
-    EXPECT_EQ(runGame({"save", "import", "x.json", "--prefs"}, dir / "err"), 2);
-    EXPECT_EQ(runGame({"save", "--help"}, dir / "err"), 0);
+    EXPECT_EQ(runGame({"save", "export"}).status, 2);
+    EXPECT_EQ(runGame({"save", "import", "x.json", "--prefs"}).status, 2);
+    EXPECT_EQ(runGame({"save", "--help"}).status, 0);
 }
 
 } // namespace

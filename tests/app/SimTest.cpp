@@ -99,6 +99,7 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
     std::ofstream(file("bad.json")) << "[{\"frame\": 1, \"call\": \"Go\"}";
     std::ofstream(file("missing.json")) << R"([{"frame": 1, "call": "Go", "behaviour": "NoSuchType"}])";
     std::ofstream(file("noobject.json")) << R"([{"frame": 2, "activate": true, "object": "Nobody"}])";
+    std::ofstream(file("deep.json")) << std::string(100000, '[') + std::string(100000, ']');
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"--scene", "NoSuchScene"},
@@ -116,6 +117,8 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
         {"--script", file("nowhere.json")},
         {"--script", file("missing.json")},
         {"--script", file("noobject.json")},
+        {"--script", "/dev/zero"},
+        {"--script", file("deep.json")},
         {"--levels", "3"},
         {"--online"},
         {"--dt", "0.00001"},

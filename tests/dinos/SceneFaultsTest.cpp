@@ -28,10 +28,10 @@ std::vector<std::string> shipped(const std::string& folder) {
     return names;
 }
 
-// The engine's own test files use types that only its test binary registers; everything else must
-// load here to be checked.
+// The engine's own test files (Test/) use types that only its test binary registers, or are made
+// to be refused; everything else must load here to be checked.
 void cannotCheck(const std::string& file, const std::string& error) {
-    if (error.find("unknown component type") == std::string::npos)
+    if (file.find("/Test/") == std::string::npos && error.find("unknown component type") == std::string::npos)
         ADD_FAILURE() << "cannot check " << file << ": " << error;
 }
 

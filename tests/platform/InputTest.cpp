@@ -1,5 +1,8 @@
 #include "RuntimeFixtures.h"
 
+#include "platform/InputPlayback.h"
+#include "platform/InputRecorder.h"
+
 namespace dh::test {
 namespace {
 
@@ -107,6 +110,46 @@ TEST_F(InputTest, AxesKeepTheirValueUntilSet) {
     frames(2);
     EXPECT_EQ(in.axis("Horizontal"), -0.5f);
     EXPECT_EQ(in.axis("Vertical"), 0.0f);
+}
+
+
+TEST(InputRecording, EveryFramePlaysBackExactlyAndUnchangedFramesCostNothing) {
+    std::vector<Input::State> frames(6);
+    frames[1].axes = {{"Horizontal", 0.1f}, {"Odd name,=!%", -0.0f}};
+    frames[1].held = {"z"};
+    frames[1].pressed = {"z"};
+    frames[1].look = {1e-30f, -123456.79f};
+    frames[1].touches = {{1000, {640.5f, 359.25f}, Touch::Phase::Began}, {3, {1, 2}, Touch::Phase::Moved}};
+    frames[2] = frames[1]; // held still: no line
+    frames[2].pressed.clear();
+    frames[3] = frames[2];
+    frames[3].axes = {{"Horizontal", 0.1f}}; // an axis gone
+    frames[3].touches.clear();
+    frames[3].back = true;
+    frames[4] = frames[3];
+    frames[5] = Input::State{};
+
+    InputRecorder recorder;
+    for (long f = 1; f <= 5; ++f)
+        recorder.capture(f, frames[static_cast<std::size_t>(f)]);
+    EXPECT_EQ(std::count(recorder.text().begin(), recorder.text().end(), '\n'), 4) << recorder.text();
+
+    std::string error;
+    auto playback = InputPlayback::parse(recorder.text(), 5, &error);
+    ASSERT_TRUE(playback) << error;
+    for (long f = 1; f <= 5; ++f) {
+        const Input::State& got = playback->at(f);
+        EXPECT_EQ(got, frames[static_cast<std::size_t>(f)]) << "frame " << f;
+        for (std::size_t a = 0; a < got.axes.size(); ++a)
+            EXPECT_EQ(std::signbit(got.axes[a].second), std::signbit(frames[static_cast<std::size_t>(f)].axes[a].second));
+    }
+
+    // Restoring a state gives behaviours exactly that input.
+    Input input;
+    input.restore(frames[1]);
+    EXPECT_EQ(input.state(), frames[1]);
+    EXPECT_TRUE(input.pressed("z"));
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.1f);
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(SceneLoaderTest, ACopyMadeAtRunTimeEqualsTheTemplateBuiltFromItsFile) {
 }
 
 TEST_F(SceneLoaderTest, AMissingOrBrokenTemplateAtRunTimeIsOneLogLine) {
-    for (const char* name : {"Test/NoSuchTemplate", "Test/Broken", "../escape"}) {
+    for (const char* name : {"Test/NoSuchTemplate", "Test/Broken", "../escape", "Test/Self", "Test/PingA"}) {
         SCOPED_TRACE(name);
         Log::clear();
         EXPECT_EQ(world.instantiate(name), nullptr);
@@ -143,8 +143,22 @@ TEST_F(SceneLoaderTest, AMissingOrBrokenTemplateAtRunTimeIsOneLogLine) {
 TEST_F(SceneLoaderTest, ABadFileIsOneErrorNamingFileObjectAndFieldAndNothingOfItJoins) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         std::vector<std::string> mentions;
+    };
+    // Nesting of `levels` objects, each the only child of the one before.
+    const auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "N", "children": [)";
+            close += "]}";
+        }
+        return R"({"objects": [)" + open + close + "]}";
+    };
+    const auto fans = [](int count) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < count; ++i) text += std::string(i ? "," : "") + R"({"template": "Test/Fan"})";
+        return text + "]}";
     };
     const Case cases[] = {
         {"malformed JSON", R"({"objects": [{"name": "A",)", {"TestBad", "malformed"}},
@@ -178,6 +192,15 @@ TEST_F(SceneLoaderTest, ABadFileIsOneErrorNamingFileObjectAndFieldAndNothingOfIt
         {"broken template",
          R"({"objects": [{"template": "Test/Broken", "name": "T"}]})",
          {"templates/Test/Broken.json", "Part", "TestFields.Speed"}},
+        {"template that instances itself",
+         R"({"objects": [{"name": "A"}, {"template": "Test/Self", "name": "T"}]})",
+         {"templates/Test/Self.json", "'Self'", "template", "Test/Self → Test/Self"}},
+        {"templates that instance each other",
+         R"({"objects": [{"template": "Test/PingA", "name": "T"}]})",
+         {"templates/Test/PingB.json", "PingA/Holder/PingB", "Test/PingA → Test/PingB → Test/PingA"}},
+        {"nested past the depth bound", nested(300), {"TestBad", "N/N/N", "deeper than 256 levels"}},
+        {"nested to tens of thousands", nested(20000), {"TestBad", "deeper than"}},
+        {"instanced past the object bound", fans(1000), {"templates/Test/Fan.json", "more than 1000000 objects"}},
         {"refused by validate",
          R"({"objects": [{"name": "A", "children": [{"name": "V", "components": [{"type": "TestFields", "Count": -101}]}]}]})",
          {"TestBad", "'A/V'", "TestFields", "below -100"}},

@@ -23,21 +23,59 @@ void UiSystem::addCanvas(Canvas& canvas) {
     canvases_.emplace_back(&canvas);
 }
 
-void UiSystem::walk(SceneObject& object, const UiLayout::Node& node) {
-    const auto* image = object.get<Image>();
-    const auto* label = object.get<TextLabel>();
-    auto* button = object.get<Button>();
-    auto* drag = object.get<DragScroll>();
-    if (image && !image->enabled()) image = nullptr;
-    if (label && !label->enabled()) label = nullptr;
-    if (image || label || button || drag)
-        elements_.push_back({&object, node.rect, node.unit.y, node.canvas, node.canvas->worldSpace, image,
-                             label, button, drag});
+namespace {
+
+enum WidgetKind : std::uint8_t { imageKind = 1, labelKind = 2, buttonKind = 4, dragKind = 8, canvasKind = 16 };
+
+std::uint8_t kindsOf(Component& c) {
+    return (dynamic_cast<Image*>(&c) ? imageKind : 0) | (dynamic_cast<TextLabel*>(&c) ? labelKind : 0) |
+           (dynamic_cast<Button*>(&c) ? buttonKind : 0) | (dynamic_cast<DragScroll*>(&c) ? dragKind : 0) |
+           (dynamic_cast<Canvas*>(&c) ? canvasKind : 0);
+}
+
+template <class T, class P> void keepFirst(P*& slot, Component& c, std::uint8_t kinds, std::uint8_t kind) {
+    if (!slot && (kinds & kind)) slot = static_cast<T*>(&c);
+}
+
+} // namespace
+
+// The first of each kind. Which kinds a component is depends on its type alone, so it is worked out
+// once per registered type: failed dynamic_casts for every kind and component cost more than the
+// layout itself.
+UiSystem::Widgets UiSystem::widgetsOf(const SceneObject& o) {
+    Widgets w;
+    for (const auto& owned : o.components()) {
+        Component& c = *owned;
+        std::uint8_t kinds = 0;
+        if (const TypeInfo* type = c.type()) {
+            auto it = kinds_.find(type);
+            if (it == kinds_.end()) it = kinds_.emplace(type, kindsOf(c)).first;
+            kinds = it->second;
+        } else {
+            kinds = kindsOf(c);
+        }
+        if (!kinds) continue;
+        keepFirst<const Image>(w.image, c, kinds, imageKind);
+        keepFirst<const TextLabel>(w.label, c, kinds, labelKind);
+        keepFirst<Button>(w.button, c, kinds, buttonKind);
+        keepFirst<DragScroll>(w.drag, c, kinds, dragKind);
+        keepFirst<const Canvas>(w.canvas, c, kinds, canvasKind);
+    }
+    return w;
+}
+
+void UiSystem::walk(SceneObject& object, const UiLayout::Node& node, Widgets w) {
+    if (w.image && !w.image->enabled()) w.image = nullptr;
+    if (w.label && !w.label->enabled()) w.label = nullptr;
+    if (w.image || w.label || w.button || w.drag)
+        elements_.push_back({&object, node.rect, node.unit.y, node.canvas, node.canvas->worldSpace, w.image,
+                             w.label, w.button, w.drag});
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         SceneObject& child = *object.child(i);
         if (!child.activeInHierarchy()) continue;
-        if (const auto* nested = child.get<Canvas>(); nested && !nested->enabled()) continue;
-        walk(child, UiLayout::childNode(node, child));
+        const Widgets inside = widgetsOf(child);
+        if (inside.canvas && !inside.canvas->enabled()) continue;
+        walk(child, UiLayout::childNode(node, child), inside);
     }
 }
 
@@ -51,7 +89,7 @@ const std::vector<UiSystem::Element>& UiSystem::layout(World&) {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* c : roots)
-        walk(*c->object(), UiLayout::canvasNode(*c, screen_));
+        walk(*c->object(), UiLayout::canvasNode(*c, screen_), widgetsOf(*c->object()));
     return elements_;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -67,7 +69,16 @@ private:
         Ref<DragScroll> drag;
         Vec2 last;
     };
-    void walk(SceneObject& object, const UiLayout::Node& node);
+    // The widgets on one object.
+    struct Widgets {
+        const Image* image = nullptr;
+        const TextLabel* label = nullptr;
+        Button* button = nullptr;
+        DragScroll* drag = nullptr;
+        const Canvas* canvas = nullptr;
+    };
+    Widgets widgetsOf(const SceneObject& object);
+    void walk(SceneObject& object, const UiLayout::Node& node, Widgets widgets);
     const Element* topmost(Vec2 point, bool dragOnly) const;
     bool press(Vec2 point, int touch);
 
@@ -75,6 +86,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Element> elements_;
     std::vector<Held> held_;
+    std::unordered_map<const TypeInfo*, std::uint8_t> kinds_; // widget kinds of each component type
 };
 
 } // namespace dh

@@ -58,13 +58,26 @@ void GamepadPump::handle(const SDL_Event& e) {
         break;
     case SDL_CONTROLLERAXISMOTION:
         switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: move_.x = stick(e.caxis.value); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: move_.y = -stick(e.caxis.value); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: look_.x = stick(e.caxis.value); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: look_.y = -stick(e.caxis.value); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: trigger(false, e.caxis.value / 32767.0f); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: trigger(true, e.caxis.value / 32767.0f); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            move_.x = stick(e.caxis.value);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            move_.y = -stick(e.caxis.value);
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            look_.x = stick(e.caxis.value);
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            look_.y = -stick(e.caxis.value);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            trigger(false, e.caxis.value / 32767.0f);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            trigger(true, e.caxis.value / 32767.0f);
+            break;
+        default:
+            break;
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "GameProcess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using dh::test::runGame;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("dh_replay_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+
+    // Twenty seconds of the first level: the hunt started, walking, turning, firing, reloading and
+    // a tap, from a store part-way through the game.
+    void record() {
+        std::ofstream(dir / "play.json") << R"([
+            {"frame": 2, "call": "Hunt", "behaviour": "MissionObj_Script"},
+            {"frame": 30, "button": "z", "held": true}, {"frame": 40, "axis": "Vertical", "value": 1},
+            {"frame": 50, "look": [5, 1]}, {"frame": 51, "look": [0.3, -0.1]}, {"frame": 90, "look": [-3, 0.5]},
+            {"frame": 120, "axis": "Vertical", "value": 0}, {"frame": 150, "press": "Reload"},
+            {"frame": 160, "touch": [640, 360]}, {"frame": 200, "button": "z", "held": false},
+            {"frame": 260, "axis": "Horizontal", "value": -0.5}, {"frame": 300, "look": [40, 0]},
+            {"frame": 310, "button": "z", "held": true}])";
+        ASSERT_EQ(runGame({"sim",
+                           "--scene",
+                           "GamePlay",
+                           "--prefs",
+                           (dir / "store.db").string(),
+                           "--set",
+                           "Lev=0",
+                           "--set",
+                           "SelGun=1",
+                           "--set",
+                           "Amrif=1",
+                           "--set",
+                           "TCoins=777",
+                           "--seed",
+                           "5",
+                           "--script",
+                           (dir / "play.json").string(),
+                           "--seconds",
+                           "20",
+                           "--record",
+                           (dir / "session.replay").string(),
+                           "--dump",
+                           (dir / "recorded.json").string()})
+                      .status,
+                  0);
+    }
+};
+
+TEST_F(ReplayTest, AReplayPlaysBackToAByteIdenticalDump) {
+    record();
+    ASSERT_EQ(runGame({"sim", "--replay", (dir / "session.replay").string(), "--dump",
+                       (dir / "replayed.json").string()})
+                  .status,
+              0);
+    const std::string recorded = readFile(dir / "recorded.json");
+    ASSERT_NE(recorded.find("\"frame\": 1200"), std::string::npos);
+    EXPECT_EQ(readFile(dir / "replayed.json"), recorded);
+    // The player's own store was only read at the start; the replay never writes it.
+    const auto storeBefore = readFile(dir / "store.db");
+    ASSERT_EQ(runGame({"sim", "--replay", (dir / "session.replay").string()}).status, 0);
+    EXPECT_EQ(readFile(dir / "store.db"), storeBefore);
+}
+
+TEST_F(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithOneLine) {
+    record();
+    const std::string good = readFile(dir / "session.replay");
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const auto inputStart = good.find('\n', good.find('\n') + 1) + 1;
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"another version", replace("\"version\":\"", "\"version\":\"9")},
+        {"not a replay", "hello\n"},
+        {"empty", ""},
+        {"cut short", good.substr(0, good.size() - 10)},
+        {"no end line", good.substr(0, good.size() - 4)},
+        {"a header that is not JSON", replace("{\"dt\"", "{dt")},
+        {"a step out of range", replace("\"dt\":", "\"dt\":5,\"x\":")},
+        {"an input line out of order", good.substr(0, inputStart) + "40 P\n30 P\n" + good.substr(inputStart)},
+        {"an input line past the last frame", good.substr(0, good.size() - 4) + "99999 P\nend\n"},
+        {"a garbled input line", good.substr(0, inputStart) + "7 Q?\n" + good.substr(inputStart)},
+        {"a store value of the wrong kind", replace("\"value\":777", "\"value\":\"777\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "bad.replay", std::ios::binary) << c.text;
+        const auto run = runGame(
+            {"sim", "--replay", (dir / "bad.replay").string(), "--dump", (dir / "out.json").string()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(fs::exists(dir / "out.json"));
+    }
+    EXPECT_EQ(runGame({"sim", "--replay", (dir / "session.replay").string(), "--bot"}).status, 2);
+}
+
+} // namespace
