@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
     std::string error;
     auto store = dh::PrefsStore::open(argv[1], &error);
     std::atomic<bool> started{false};
-    auto uploader = store ? dh::AnalyticsUploader::start({argv[1]}, started, &error) : nullptr;
+    dh::AnalyticsUploader::Options options;
+    options.storePath = argv[1];
+    auto uploader = store ? dh::AnalyticsUploader::start(options, started, &error) : nullptr;
     if (!uploader) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
