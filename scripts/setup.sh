@@ -12,9 +12,7 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev ca-certificates
   libstb-dev libsqlite3-dev sqlite3
   # tests and benchmarks, screenshots under a virtual display
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  # a loopback web server for the analytics upload tests
-  libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
 )
 
 missing=()

@@ -333,6 +333,9 @@ void Bot::act() {
         if (roomToReload) in.press(TouchControls::Reload);
         return;
     }
+    if (best->body != current_)
+        readyAt_ = world_.time() +
+                   std::uniform_real_distribution<double>(fastestReaction, slowestReaction)(rng_);
     current_ = best->body;
 
     const bool waitForXray = awaitXray(*main);
@@ -368,7 +371,7 @@ void Bot::act() {
     }
 
     bool firing = false;
-    if (!waitForXray && inReach && aim.clear) {
+    if (!waitForXray && inReach && aim.clear && now >= readyAt_) {
         auto* physics = world_.system<PhysicsWorld>();
         RaycastHit hit;
         if (physics && physics->raycast(from, forward, range, hit, mask_)) {
@@ -392,7 +395,7 @@ bool Bot::playLevel(PrefsStore& store, float dt, std::uint32_t seed, Tally& out,
     world.seed(seed);
     world.setPrefs(&store);
     if (!world.loadSceneNow(std::string(scenes::GamePlay), error)) return false;
-    Bot bot(world);
+    Bot bot(world, seed);
     // The bot gives up at the budget; a scene without a controller must not spin for ever either.
     while (!bot.finished() && world.time() <= budget) {
         world.beginFrame(dt);

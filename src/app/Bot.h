@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
         float leastFood = DinoThreat::none;
     };
 
-    explicit Bot(World& world) : world_(world) {}
+    // The seed varies the bot's reaction times, as two players differ.
+    explicit Bot(World& world, std::uint32_t seed = 1) : world_(world), rng_(seed) {}
 
     // This frame's input; call after World::beginFrame and before World::runFrame.
     void act();
@@ -52,6 +54,9 @@ public:
 
     // Degrees the bot can turn the view per second.
     static constexpr float turnRate = 360;
+    // Game seconds from a new target to the first shot at it, drawn per target.
+    static constexpr float fastestReaction = 0.2f;
+    static constexpr float slowestReaction = 0.45f;
     // Game seconds after which a level without a result counts as lost.
     static constexpr double budget = 600;
 
@@ -107,6 +112,8 @@ private:
     Ref<SceneObject> current_;
     double lastSwitch_ = -1;
     double lastShot_ = -1;
+    double readyAt_ = 0; // no shot at the current target before this game time
+    std::mt19937 rng_;
     std::int32_t shotsSeen_ = 0;
     std::int64_t damageSeen_ = 0;
     std::int32_t headsSeen_ = 0;

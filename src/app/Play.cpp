@@ -10,15 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "app/Replay.h"
+#include "app/ReplayViewer.h"
 #include "app/Services.h"
 #include "app/Sim.h"
 #include "app/Usage.h"
+#include "core/BuildSettings.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
+#include "platform/InputRecorder.h"
 #include "platform/Log.h"
+#include "platform/OutputFile.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/web/WebClient.h"
 #include "platform/window/Window.h"
 
 namespace dh {
@@ -52,6 +59,7 @@ int runPlay(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::optional<int> level, gun, fps, frames;
     std::string scene;
+    std::optional<std::string> recordPath, replayPath;
     SimOptions store;
     int width = 1280, height = 720;
     ServiceOptions services;
@@ -85,6 +93,16 @@ int runPlay(int argc, char** argv) {
             if (!hasValue || !number(v, n) || n < 0 || n > 1'000'000'000)
                 return fail(2, "--frames needs a number of frames up to a billion (0: until closed)");
             frames = n;
+        } else if (a == "--online" || a == "--offline") {
+            store.online = a == "--online";
+            continue;
+        } else if (a == "--config-url") {
+            if (!hasValue || !UrlOpener::acceptable(v)) return fail(2, "--config-url needs an http or https address");
+            if (store.configUrls.size() == 2) return fail(2, "--config-url goes at most twice: the document and its backup");
+            store.configUrls.push_back(v);
+        } else if (a == "--record" || a == "--replay") {
+            if (!hasValue || v.empty()) return fail(2, a + " needs a file path");
+            (a == "--record" ? recordPath : replayPath) = v;
         } else if (a == "--size") {
             const auto x = v.find('x');
             if (!hasValue || x == std::string::npos || !number(v.substr(0, x), width) ||
@@ -99,6 +117,18 @@ int runPlay(int argc, char** argv) {
         }
         ++i;
     }
+    std::string error;
+    std::optional<Replay> replay;
+    if (replayPath) {
+        if (recordPath || level || gun || !scene.empty() || store.prefsPath)
+            return fail(2, "--replay plays what the recording holds; it takes none of --record, --level, "
+                           "--gun, --scene and --prefs");
+        if (!(replay = Replay::read(*replayPath, &error))) return fail(2, error);
+        scene = replay->scene;
+        width = replay->width;
+        height = replay->height;
+    }
+    if (recordPath && !OutputFile::check(*recordPath, &error)) return fail(2, error);
     // Until the menus exist, the game starts in a level.
     const bool hasMenu = World::sceneExists(std::string(scenes::MainMenu));
     if (scene.empty())
@@ -121,8 +151,23 @@ int runPlay(int argc, char** argv) {
     }
     if (frames) options.frames = *frames;
     options.launched = launched;
+    // A recording plays back on the screen it was made on, so the window keeps its size.
+    options.window.resizable = !recordPath && !replay;
+    if (replay) options.step = replay->dt;
+    std::optional<InputRecorder> recorder;
+    std::optional<ReplayViewer> viewer;
+    if (recordPath) {
+        recorder.emplace();
+        options.afterInput = [&recorder](World& w) { recorder->capture(w.frame(), w.input().state()); };
+    }
+    if (replay) {
+        options.afterInput = [&viewer](World& w) { viewer->afterInput(w); };
+        options.onKey = [&viewer](int key) { viewer->onKey(key); };
+        options.overlay = [&viewer] { viewer->overlay(); };
+    }
     auto window = Window::open(options, &error);
     if (!window) return fail(1, error);
+    if (replay) store.prefsPath = ":memory:";
     if (!store.prefsPath) {
         auto path = PrefsStore::defaultPath(&error);
         if (!path) return fail(2, "no store: " + error + " (give --prefs FILE)");
@@ -130,9 +175,17 @@ int runPlay(int argc, char** argv) {
     }
     auto prefs = openStoreWithPresets(store, &error);
     if (!prefs) return fail(2, error);
+    if (replay && !prefs->replaceAll(replay->prefs, &error)) return fail(2, error);
+    if (replay) viewer.emplace(*InputPlayback::parse(replay->input, replay->frames, &error), *window);
+    const auto startingPrefs = prefs->entries();
+    const std::uint32_t seed = replay ? replay->seed : static_cast<std::uint32_t>(SDL_GetTicks());
 
+    applyNetworkOptions(store, std::nullopt);
     World world;
-    world.seed(static_cast<std::uint32_t>(SDL_GetTicks()));
+    // In a window nothing waits for the network.
+    if (auto* web = world.system<WebClient>()) web->setMode(WebClient::Mode::Background);
+    if (auto* opener = world.system<UrlOpener>()) opener->setLaunch(true);
+    world.seed(seed);
     world.setPrefs(prefs.get());
     if (!setUpServices(world, services, true, *store.prefsPath, &error)) return fail(2, error);
     if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
@@ -143,6 +196,21 @@ int runPlay(int argc, char** argv) {
                   "window: %ld drawn, %ld simulated, %.2f game s, first after %.0f ms, peak resident %.0f MB", drawn,
                   window->simulated(), world.time(), window->firstFrameMs(), peakResidentMb());
     Log::line(summary);
+    if (recorder) {
+        Replay made;
+        made.version = std::string(settings::Version);
+        made.seed = seed;
+        made.dt = options.step;
+        const Vec2 drawable = window->context().drawableSize();
+        made.width = static_cast<int>(drawable.x);
+        made.height = static_cast<int>(drawable.y);
+        made.scene = scene;
+        made.frames = recorder->frames();
+        made.prefs = startingPrefs;
+        made.input = recorder->text();
+        if (!made.write(*recordPath, &error)) return fail(1, error);
+        Log::line("replay: " + std::to_string(made.frames) + " frames written to " + *recordPath);
+    }
     return 0;
 }
 

@@ -77,6 +77,7 @@ int runShot(int argc, char** argv) {
 
     auto store = openStoreWithPresets(o, &error);
     if (!store) return fail(2, error);
+    applyNetworkOptions(o, false);
     World world;
     world.seed(o.seed);
     world.setPrefs(store.get());

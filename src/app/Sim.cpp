@@ -18,6 +18,9 @@
 #include "platform/PrefsStore.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "platform/services/AppLifetime.h"
+#include "platform/web/Network.h"
+#include "promo/AdIDs.h"
 #include "platform/ui/UiSystem.h"
 
 namespace dh {
@@ -35,6 +38,12 @@ std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& o, std::strin
         return nullptr;
     }
     return store;
+}
+
+void applyNetworkOptions(const SimOptions& o, std::optional<bool> fallback) {
+    Network::setOverride(o.online ? o.online : fallback);
+    if (!o.configUrls.empty())
+        AdIDs::RunXmlUrls = std::make_pair(o.configUrls.front(), o.configUrls.back());
 }
 
 bool checkBeforeRun(const SimOptions& o, const std::string& scene, SimScript& script, std::string* error) {
@@ -118,7 +127,6 @@ static int runLevels(const SimOptions& o) {
 }
 
 int runSim(const SimOptions& o) {
-    if (o.online && *o.online) return usageError("--online is not available yet: the web client comes later");
     Log::setEcho(o.log);
     if (o.levels) return runLevels(o);
     std::string error;
@@ -142,6 +150,8 @@ int runSim(const SimOptions& o) {
     const std::uint32_t seed = replay ? replay->seed : o.seed;
     const float dt = replay ? replay->dt : o.dt;
 
+    // Headless runs are offline unless told otherwise, so that a run never depends on the machine.
+    applyNetworkOptions(o, false);
     World world;
     world.seed(seed);
     world.setPrefs(store.get());
@@ -150,9 +160,10 @@ int runSim(const SimOptions& o) {
     if (!setUpServices(world, o.services, false, replay ? ":memory:" : o.prefsPath.value_or(":memory:"), &error))
         return usageError(error);
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
+    const AppLifetime* app = world.system<AppLifetime>();
 
     std::optional<Bot> bot;
-    if (o.bot) bot.emplace(world);
+    if (o.bot) bot.emplace(world, o.seed);
     std::optional<InputRecorder> recorder;
     if (o.recordPath) recorder.emplace();
     const long frames = replay ? replay->frames : o.frameCount();
@@ -164,6 +175,7 @@ int runSim(const SimOptions& o) {
         if (recorder) recorder->capture(world.frame(), world.input().state());
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;
+        if (app && app->quitRequested()) break;
     }
 
     if (recorder) {

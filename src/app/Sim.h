@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SimOptions.h"
@@ -13,6 +14,9 @@ class World;
 // Opens the store --prefs names (or a fresh one in memory) and writes the --set presets.
 // Null with one error line when the store cannot be used.
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std::string* error);
+
+// --online / --offline (else `fallback`: none for the machine's own state) and --config-url.
+void applyNetworkOptions(const SimOptions& options, std::optional<bool> fallback);
 
 // Checks what a run of `scene` needs before anything lasting happens: the scene and
 // --until-scene exist, the script loads, every output path can be written. Loads the script.

@@ -6,6 +6,8 @@
 
 #include "platform/Text.h"
 
+#include "platform/services/UrlOpener.h"
+
 namespace dh {
 
 long SimOptions::frameCount() const {
@@ -43,8 +45,9 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
     std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        // A flag given twice is a mistake either way; only the presets add up.
-        if (a != "--set" && a != "--setf" && a != "--sets" && !seen.insert(a).second)
+        // A flag given twice is a mistake either way; only the presets and the two config
+        // addresses add up.
+        if (a != "--set" && a != "--setf" && a != "--sets" && a != "--config-url" && !seen.insert(a).second)
             return fail(a + " is given twice");
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) return false;
@@ -115,6 +118,10 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
             o.online = false;
         } else if (a == "--online") {
             o.online = true;
+        } else if (a == "--config-url") {
+            if (!value(v) || !UrlOpener::acceptable(v)) return fail("--config-url needs an http or https address");
+            if (o.configUrls.size() == 2) return fail("--config-url goes at most twice: the document and its backup");
+            o.configUrls.push_back(v);
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--dump") {

@@ -29,6 +29,7 @@ struct SimOptions {
     std::optional<std::string> loadout;
     std::optional<std::string> reportPath;
     std::optional<bool> online;
+    std::vector<std::string> configUrls; // --config-url, at most twice: the document, then its backup
     bool log = false;
     std::optional<std::string> dumpPath; // "-" for stdout
     std::optional<std::string> recordPath;

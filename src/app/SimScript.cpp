@@ -10,6 +10,7 @@
 #include "platform/JsonText.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
+#include "platform/web/Network.h"
 
 namespace dh {
 
@@ -81,7 +82,7 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         int actions = 0;
         for (const char* a : kActions) actions += s.contains(a) ? 1 : 0;
         if (actions != 1) return fail(i, "needs exactly one action");
-        if (s.contains("online")) return fail(i, "network steps are not available yet");
+        if (s.contains("online") && !s["online"].is_boolean()) return fail(i, "\"online\" needs true or false");
         if (s.contains("adfill")) {
             std::string why;
             if (!parseAdFill(s["adfill"], &why)) return fail(i, why);
@@ -194,6 +195,8 @@ bool SimScript::run(World& world, const Step& step, std::string* error) {
         world.loadScene(s["load"].get<std::string>());
     } else if (s.contains("back")) {
         input.pressBack();
+    } else if (s.contains("online")) {
+        Network::setOverride(s["online"].get<bool>());
     }
     return true;
 }

@@ -8,6 +8,7 @@ list(APPEND APP_SOURCES
   app/SaveTransfer.cpp
   app/PrefsJson.cpp
   app/Replay.cpp
+  app/ReplayViewer.cpp
   app/Dump.cpp
   app/Sim.cpp
   app/SimOptions.cpp

@@ -104,7 +104,10 @@ TEST(LevelPlay, TheBotChangesToTheGunThatReachesAndBack) {
         if (main && main->enabled() && (held.empty() || held.back() != main->gunval)) held.push_back(main->gunval);
     }
     EXPECT_TRUE(bot.tally().won);
-    EXPECT_EQ(held, (std::vector<std::int32_t>{0, 1, 0})) << "shotgun, rifle, shotgun";
+    ASSERT_GE(held.size(), 3u);
+    EXPECT_EQ(std::vector<std::int32_t>(held.begin(), held.begin() + 3), (std::vector<std::int32_t>{0, 1, 0}))
+        << "shotgun, rifle, shotgun";
+    EXPECT_EQ(held.back(), 0) << "the last raptor falls to the shotgun";
 }
 
 TEST(LevelPlay, TheBotWinsEveryLevelWithEveryGun) {

@@ -84,6 +84,11 @@ void Gui::add(GuiCommand command) {
     if (state().commands.size() < 20000) state().commands.push_back(std::move(command));
 }
 
+void Gui::truncate(std::size_t count) {
+    auto& commands = state().commands;
+    if (count < commands.size()) commands.resize(count);
+}
+
 void Gui::clear() {
     state().commands.clear();
 }

@@ -58,6 +58,9 @@ public:
     static const std::vector<GuiCommand>& commands();
     static void add(GuiCommand command);
     static void clear();
+    // Drops what was recorded after the first `count` commands: an overlay drawn over one picture
+    // only, while the world's own commands stay for the next picture.
+    static void truncate(std::size_t count);
 };
 
 } // namespace dh

@@ -20,7 +20,7 @@ DH_REGISTER(MeshRenderer) {
 
 namespace {
 
-const char* const kShapes[] = {"box", "cylinder", "cone", "sphere", "capsule", "rock", "plane", "flash"};
+const char* const kShapes[] = {"box", "cylinder", "cone", "sphere", "capsule", "rock", "plane", "quad", "flash"};
 
 std::string shapeKey(const std::string& shape, Vec3 size, int segments, int detail, int seed) {
     std::ostringstream key;
@@ -63,6 +63,9 @@ std::shared_ptr<const Mesh> MeshRenderer::buildShape(const std::string& shape, V
         m.transform(Mesh::trs(Vec3(0.0f), Vec3(0.0f), Vec3(size.x / 0.44f, size.y / 0.44f, size.z)));
     } else if (shape == "plane") {
         m = Mesh::plane(Vec2(size.x, size.z));
+    } else if (shape == "quad") {
+        m = Mesh::plane(Vec2(size.x, size.y));
+        m.transform(Mesh::trs(Vec3(0.0f), Vec3(-90.0f, 0.0f, 0.0f), Vec3(1.0f)));
     } else {
         return nullptr;
     }

@@ -11,8 +11,8 @@ namespace dh {
 
 // Draws a mesh at its object's transform. The mesh is either a named shape built from the fields
 // ({"shape": "box", "size": [1, 2, 1]}) or set in code with setMesh (the creature pack, landscapes).
-// Shapes: "box", "cylinder", "cone", "sphere", "capsule", "rock", "plane", "flash" (a muzzle
-// flash along +Z; draw it unlit); `size` is the shape's bounding box (for "plane" x and z), `segments` the
+// Shapes: "box", "cylinder", "cone", "sphere", "capsule", "rock", "plane", "quad" (a plane
+// standing in XY, facing -Z: pictures shown to a camera), "flash" (a muzzle flash along +Z; draw it unlit); `size` is the shape's bounding box (for "plane" x and z), `segments` the
 // sides of round shapes, `detail` the subdivisions of "sphere" and "rock", `seed` the lumps of a "rock".
 class MeshRenderer : public Component {
 public:

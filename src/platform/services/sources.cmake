@@ -9,6 +9,8 @@ list(APPEND PLATFORM_SOURCES
   platform/services/AnalyticsQueue.cpp
   platform/services/AnalyticsUpload.cpp
   platform/services/AnalyticsUploader.cpp
+  platform/services/AppLifetime.cpp
+  platform/services/PlatformPlugin.cpp
   platform/services/UrlOpener.cpp
 )
 list(APPEND PLATFORM_PRIVATE_LIBS CURL::libcurl)

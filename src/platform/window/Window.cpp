@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/services/AppLifetime.h"
 #include "platform/render/Gui.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/GamepadPump.h"
@@ -72,6 +73,7 @@ long Window::run(World& world) {
         if (auto* ui = world.system<UiSystem>()) ui->setScreenSize(drawable);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && options_.onKey) options_.onKey(e.key.keysym.sym);
             pump.handle(e);
             pads.handle(e);
             if (e.type == SDL_WINDOWEVENT) {
@@ -84,16 +86,20 @@ long Window::run(World& world) {
         if (pump.quitRequested()) break;
         // Events since the last picture reach the next world frame; held keys and sticks turn
         // the view by the step in each frame.
-        stepper.advance(world, elapsed, [&] {
+        stepper.advance(world, elapsed * speed_, [&] {
             pump.endFrame(stepper.step());
             pads.endFrame(stepper.step());
             if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
                 c->feed();
+            if (options_.afterInput) options_.afterInput(world);
         });
         simulated_ = stepper.simulated();
 
         if (!minimised) {
+            const std::size_t worldCommands = Gui::commands().size();
+            if (options_.overlay) options_.overlay();
             renderer_->render(world, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+            Gui::truncate(worldCommands);
             context_->swap();
             ++drawn;
             if (firstFrameMs_ < 0)
@@ -102,6 +108,7 @@ long Window::run(World& world) {
                         .count();
         }
         if (options_.frames > 0 && drawn >= options_.frames) break;
+        if (const auto* app = world.system<AppLifetime>(); app && app->quitRequested()) break;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double budget = paceFps > 0 ? 1.0 / paceFps : 0.0;
         if (minimised)

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@ namespace dh {
 
 class GlRenderer;
 class World;
+
 
 // The game's window: an SDL window with a GLES 3.0 context, the GLES renderer, and the real-time
 // frame loop: it feeds the world the window's input, runs the fixed-step world frames that the
@@ -26,12 +28,22 @@ public:
         float step = 1.0f / 60; // the world's fixed frame
         long frames = 0; // stop after this many pictures (smoke runs, benchmarks); 0 runs until closed
         std::chrono::steady_clock::time_point launched{}; // when the program started, if known
+        // Called in each world frame once the devices have fed its input (a recorder reads it
+        // there; a replay puts its own in its place).
+        std::function<void(World&)> afterInput;
+        // Each key that went down, by SDL keycode, before the game's input sees it.
+        std::function<void(int key)> onKey;
+        // Draws over each picture only (a replay's caption).
+        std::function<void()> overlay;
     };
     static std::unique_ptr<Window> open(const Options& options, std::string* error);
     ~Window();
 
     // Runs until the window is closed or quit() is called; returns the frames drawn.
     long run(World& world);
+    // Game speed against the display: 1 plays in real time, 2 twice as fast, 0 holds still.
+    void setSpeed(double speed) { speed_ = speed; }
+    double speed() const { return speed_; }
     // World frames the last run() stepped.
     long simulated() const { return simulated_; }
     // Ends the loop after the current frame (the game's exit page, a test).
@@ -45,6 +57,7 @@ public:
 private:
     Window() = default;
     Options options_;
+    double speed_ = 1;
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<GlRenderer> renderer_;
     std::chrono::steady_clock::time_point openedAt_{};

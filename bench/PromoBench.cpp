@@ -1,0 +1,92 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <pugixml.hpp>
+#include <string>
+#include <thread>
+
+#include "platform/Assets.h"
+#include "platform/World.h"
+#include "platform/render/Texture.h"
+#include "platform/web/PictureDecoder.h"
+#include "platform/web/WebClient.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#ifdef DINOHUNT_TEST_SERVER
+#include "platform/web/TestServer.h"
+#endif
+
+namespace dh {
+namespace {
+
+// The packaged copy of the config document, parsed as a download is.
+void BM_ParsePackagedConfig(benchmark::State& state) {
+    const auto text = readTextResource("GameConfigs");
+    if (!text) {
+        state.SkipWithError("no packaged config copy");
+        return;
+    }
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(text->data(), text->size()));
+        benchmark::DoNotOptimize(doc.select_node("gameconfigs/menupopup").node());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+BENCHMARK(BM_ParsePackagedConfig)->Unit(benchmark::kMicrosecond);
+
+// A 512 x 512 promo picture (PNG of noise-like pixels) decoded in memory.
+void BM_DecodePromoPicture512(benchmark::State& state) {
+    std::vector<unsigned char> rgba(512 * 512 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        &png, 512, 512, 4, rgba.data(), 512 * 4);
+    for (auto _ : state) {
+        std::string why;
+        auto t = PictureDecoder::decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), &why);
+        benchmark::DoNotOptimize(t);
+    }
+    state.counters["png_kb"] = static_cast<double>(png.size()) / 1024.0;
+}
+BENCHMARK(BM_DecodePromoPicture512)->Unit(benchmark::kMillisecond);
+
+#ifdef DINOHUNT_TEST_SERVER
+// A window's frames while a server dribbles one byte a second: each frame only moves the transfer
+// on. Reports the longest world step seen over two seconds of frames.
+void BM_LongestFrameDuringDribble(benchmark::State& state) {
+    test::TestServer server;
+    for (auto _ : state) {
+        World world;
+        auto* web = world.system<WebClient>();
+        web->setMode(WebClient::Mode::Background);
+        auto d = web->getText(server.url("/dribble"));
+        double longest = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.step(1.0f / 60.0f);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        state.counters["longest_frame_ms"] = longest;
+        state.counters["done"] = d->done() ? 1 : 0;
+    }
+}
+BENCHMARK(BM_LongestFrameDuringDribble)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+} // namespace dh

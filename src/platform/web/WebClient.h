@@ -1,0 +1,96 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/World.h"
+
+namespace dh {
+
+class Texture;
+
+// One download of a text or a picture. Its result is filled in on the main thread, in the web
+// client's step; until then done() is false.
+class Download {
+public:
+    enum class Kind { Text, Picture };
+    Download(Kind kind, std::string url) : kind_(kind), url_(std::move(url)) {}
+
+    Kind kind() const { return kind_; }
+    const std::string& url() const { return url_; }
+    bool done() const { return done_; }
+    bool ok() const { return done_ && error_.empty(); }
+    // Why it failed; empty while running and on success.
+    const std::string& error() const { return error_; }
+    const std::string& text() const { return text_; }
+    const std::shared_ptr<const Texture>& picture() const { return picture_; }
+
+private:
+    friend class WebClient;
+    Kind kind_;
+    std::string url_;
+    bool done_ = false;
+    std::string error_;
+    std::string text_;
+    std::shared_ptr<const Texture> picture_;
+};
+
+// What a routine awaits: co_await DownloadWait{client.getText(url)}.
+struct DownloadWait {
+    std::shared_ptr<const Download> download;
+    bool ready() const { return !download || download->done(); }
+};
+
+// The engine's web client: libcurl's multi interface, polled once per frame on the main thread.
+// http and https only, also after redirects (at most 5); TLS peers verified; a connect and a total
+// time-out; a size cap enforced while receiving. Pictures are PNG or JPEG, decoded in memory.
+//
+// Two ways to run. In the background (the window) each step only moves transfers on, so a frame
+// never waits for the network. Deterministic (the default: sim, tests) each step finishes every
+// transfer asked for so far (within the time-outs), so a result arrives on the frame after its
+// request, whatever the machine's speed.
+class WebClient : public WorldSystem {
+public:
+    struct Limits {
+        long connectTimeoutMs = 5000;
+        long totalTimeoutMs = 15000;
+        std::size_t textBytes = 1u << 20;    // a document
+        std::size_t pictureBytes = 8u << 20; // a picture
+        long maxRedirects = 5;
+    };
+    enum class Mode { Background, Deterministic };
+
+    WebClient();
+    ~WebClient() override;
+
+    std::shared_ptr<const Download> getText(const std::string& url);
+    std::shared_ptr<const Download> getPicture(const std::string& url);
+
+    void setMode(Mode mode) { mode_ = mode; }
+    Mode mode() const { return mode_; }
+    void setLimits(const Limits& limits) { limits_ = limits; }
+    const Limits& limits() const { return limits_; }
+    // Transfers not finished yet.
+    std::size_t pending() const { return transfers_.size(); }
+
+    void step(World& world) override;
+    // Early in the systems phase, so that a download's result is ready before anything reads it.
+    int order() const override { return -50; }
+
+private:
+    struct Transfer;
+    std::shared_ptr<const Download> start(Download::Kind kind, const std::string& url);
+    void finish(Transfer& t, int curlCode);
+    void collect();
+    static void fail(Download& d, std::string why);
+    static std::size_t receive(char* data, std::size_t size, std::size_t count, void* user);
+
+    void* multi_ = nullptr;
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+    Mode mode_ = Mode::Deterministic;
+    Limits limits_;
+};
+
+} // namespace dh

@@ -1,0 +1,69 @@
+#include "promo/MenuAdDisplay.h"
+
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/render/Texture.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/Image.h"
+#include "platform/web/WebClient.h"
+#include "promo/OrbReadXML.h"
+
+namespace dh {
+
+void MenuAdDisplay::showPictures(bool shown) {
+    for (SceneObject* o : {object(), closebutton.get(), bg.get()})
+        if (Image* image = o ? o->get<Image>() : nullptr) image->setEnabled(shown);
+}
+
+void MenuAdDisplay::onCreate() {
+    if (!OrbReadXML::Menuadlink.empty()) gameurl = OrbReadXML::Menuadlink;
+    if (!OrbReadXML::MenuAdTextureurl.empty()) textureurl = OrbReadXML::MenuAdTextureurl;
+    Log::line("gameurl" + gameurl);
+    Log::line("textureurl" + textureurl);
+    showPictures(false);
+    call("SoFast");
+}
+
+void MenuAdDisplay::onStart() {
+    invokeLater("enableimage", 2.0f);
+}
+
+void MenuAdDisplay::StartSoFast() {
+    startRoutine(SoFast());
+}
+
+Routine MenuAdDisplay::SoFast() {
+    DownloadWait picture{world().system<WebClient>()->getPicture(textureurl)};
+    co_await picture;
+    Image* panel = object()->get<Image>();
+    if (!panel) co_return;
+    panel->setOverridePicture(picture.download->ok() ? picture.download->picture() : Texture::fromAsset(img));
+}
+
+void MenuAdDisplay::enableimage() {
+    showPictures(true);
+}
+
+// The panel's Button (the pointer press on it) calls this too.
+void MenuAdDisplay::urlredirect() {
+    if (auto* opener = world().system<UrlOpener>()) opener->open(gameurl);
+}
+
+void MenuAdDisplay::MenuAdclose() {
+    if (Menuads) Menuads->setActive(false);
+}
+
+DH_REGISTER(MenuAdDisplay) {
+    t.field("textureurl", &MenuAdDisplay::textureurl)
+        .field("gameurl", &MenuAdDisplay::gameurl)
+        .field("img", &MenuAdDisplay::img)
+        .field("Menuads", &MenuAdDisplay::Menuads)
+        .field("closebutton", &MenuAdDisplay::closebutton)
+        .field("bg", &MenuAdDisplay::bg)
+        .op("SoFast", &MenuAdDisplay::StartSoFast)
+        .op("enableimage", &MenuAdDisplay::enableimage)
+        .op("urlredirect", &MenuAdDisplay::urlredirect)
+        .op("MenuAdclose", &MenuAdDisplay::MenuAdclose);
+}
+
+} // namespace dh

@@ -1,0 +1,148 @@
+#include <chrono>
+#include <gtest/gtest.h>
+
+#include "platform/World.h"
+#include "platform/render/Texture.h"
+#include "platform/web/Network.h"
+#include "platform/web/PictureDecoder.h"
+#include "platform/web/TestServer.h"
+#include "platform/web/WebClient.h"
+
+namespace dh {
+namespace {
+
+class WebClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client = world.system<WebClient>();
+        ASSERT_NE(client, nullptr);
+        WebClient::Limits l;
+        l.connectTimeoutMs = 1000;
+        l.totalTimeoutMs = 1500;
+        l.textBytes = 64 * 1024;
+        client->setLimits(l);
+    }
+    // Steps until the download is done; returns the frames it took.
+    int runUntilDone(const std::shared_ptr<const Download>& d, int maxFrames = 600) {
+        int frames = 0;
+        while (!d->done() && frames < maxFrames) {
+            world.step(1.0f / 60.0f);
+            ++frames;
+        }
+        return frames;
+    }
+    World world;
+    WebClient* client = nullptr;
+    test::TestServer server;
+};
+
+TEST_F(WebClientTest, TextArrivesOnTheFrameAfterTheRequest) {
+    server.serve("/doc.xml", "<gameconfigs/>");
+    auto d = client->getText(server.url("/doc.xml"));
+    EXPECT_FALSE(d->done());
+    EXPECT_EQ(runUntilDone(d), 1);
+    ASSERT_TRUE(d->ok()) << d->error();
+    EXPECT_EQ(d->text(), "<gameconfigs/>");
+}
+
+TEST_F(WebClientTest, RedirectsAreFollowedUpToFive) {
+    auto five = client->getText(server.url("/redirect/5"));
+    auto six = client->getText(server.url("/redirect/6"));
+    runUntilDone(five);
+    runUntilDone(six);
+    ASSERT_TRUE(five->ok()) << five->error();
+    EXPECT_EQ(five->text(), "arrived");
+    EXPECT_FALSE(six->ok());
+}
+
+// Each hostile answer ends in a failure, within the time-outs and the size cap.
+TEST_F(WebClientTest, HostileAnswersFail) {
+    struct Case {
+        const char* path;
+        Download::Kind kind;
+    };
+    const Case cases[] = {
+        {"/404", Download::Kind::Text},           {"/hang", Download::Kind::Text},
+        {"/dribble", Download::Kind::Text},       {"/endless", Download::Kind::Text},
+        {"/to-file", Download::Kind::Text},       {"/to-ftp", Download::Kind::Text},
+        {"/loop", Download::Kind::Text},          {"/huge.png", Download::Kind::Picture},
+        {"/404", Download::Kind::Picture},        {"/endless", Download::Kind::Picture},
+    };
+    for (const Case& c : cases) {
+        auto d = c.kind == Download::Kind::Text ? client->getText(server.url(c.path))
+                                                : client->getPicture(server.url(c.path));
+        runUntilDone(d);
+        EXPECT_TRUE(d->done()) << c.path;
+        EXPECT_FALSE(d->ok()) << c.path;
+        EXPECT_FALSE(d->error().empty()) << c.path;
+        EXPECT_TRUE(d->text().empty()) << c.path;
+        EXPECT_EQ(d->picture(), nullptr) << c.path;
+    }
+    EXPECT_EQ(server.hits("/etc/passwd"), 0);
+}
+
+TEST_F(WebClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x", "", "http://", "javascript:alert(1)",
+                            "http://127.0.0.1/a b"}) {
+        auto d = client->getText(url);
+        EXPECT_EQ(runUntilDone(d), 1) << url;
+        EXPECT_FALSE(d->ok()) << url;
+    }
+}
+
+TEST_F(WebClientTest, PicturesAreDecodedInMemory) {
+    auto d = client->getPicture(server.url("/picture.png"));
+    runUntilDone(d);
+    ASSERT_TRUE(d->ok()) << d->error();
+    ASSERT_NE(d->picture(), nullptr);
+    EXPECT_EQ(d->picture()->width(), 8);
+    EXPECT_EQ(d->picture()->height(), 4);
+    EXPECT_TRUE(d->text().empty());
+}
+
+TEST_F(WebClientTest, BackgroundModeNeverWaitsForTheNetwork) {
+    client->setMode(WebClient::Mode::Background);
+    auto d = client->getText(server.url("/dribble"));
+    const auto started = std::chrono::steady_clock::now();
+    while (!d->done() && std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+        world.step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(d->done());
+    EXPECT_FALSE(d->ok());
+    EXPECT_GT(world.frame(), 10); // many frames ran while the server dribbled
+}
+
+TEST(PictureDecoderTest, HeaderIsCheckedBeforeDecoding) {
+    struct Case {
+        std::string bytes;
+        bool ok;
+    };
+    const std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
+    const Case cases[] = {
+        {test::TestServer::png(4096, 1), true},
+        {test::TestServer::png(4097, 1), false},
+        {test::TestServer::png(2, 2).substr(0, 30), false},
+        {gif, false},
+        {"<html>not a picture</html>", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        auto p = PictureDecoder::decode(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), &why);
+        EXPECT_EQ(p != nullptr, c.ok) << why;
+        EXPECT_EQ(why.empty(), c.ok);
+    }
+}
+
+TEST(NetworkTest, OverrideWinsOverTheMachine) {
+    Network::setOverride(false);
+    EXPECT_FALSE(Network::reachable());
+    Network::setOverride(true);
+    EXPECT_TRUE(Network::reachable());
+    Network::setOverride(std::nullopt);
+    EXPECT_EQ(Network::reachable(), Network::machineOnline());
+}
+
+} // namespace
+} // namespace dh

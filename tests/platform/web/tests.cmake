@@ -1,0 +1,11 @@
+# The loopback test server (cpp-httplib, test-only) serves the web client's and the config loader's tests.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(dh_test_server STATIC platform/web/TestServer.cpp)
+target_include_directories(dh_test_server PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(dh_test_server PUBLIC PkgConfig::HTTPLIB Threads::Threads)
+target_include_directories(dh_test_server SYSTEM PRIVATE /usr/include/stb)
+
+dinohunt_test(dh_web_tests
+  platform/web/WebClientTest.cpp
+)
+target_link_libraries(dh_web_tests PRIVATE dh_test_server)

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/PrefsKeys.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "promo/MenuAdButtonHandler.h"
+#include "promo/OrbAdsManager.h"
+#include "promo/PromoWorld.h"
+
+namespace dh {
+namespace {
+
+using test::configDocument;
+
+// A start-up whose game document switches the menu ad on, with its pictures on the server.
+struct MenuAdRun {
+    test::PromoWorld w;
+    explicit MenuAdRun(const std::string& landscapePicture = "/picture512.png") {
+        w.writeEditorDetails({{"IsPortraitGame", "False"}});
+        w.server.serve("/all.xml", configDocument("<stonevale linkto=\"" + w.server.url("/game.xml") + "\"/>"));
+        w.server.serve("/game.xml", configDocument("<g2 st=\"1_x_y\"/><mpad img1=\"" + w.server.url("/picture.png") +
+                                                   "\" img2=\"" + w.server.url(landscapePicture) +
+                                                   "\" linkto=\"https://promo.example/game\"/>"));
+        w.configUrls("/all.xml", "/404");
+        w.start();
+        w.run(8);
+    }
+    MenuAdButtonHandler* handler() { return w.world.findFirst<MenuAdButtonHandler>(true); }
+    Vec2 pixelOf(SceneObject* o) {
+        const Vec3 s = handler()->MainCamera->worldToScreen(o->position(), Vec2(1280, 720));
+        return {s.x, s.y};
+    }
+    void tap(Vec2 p) {
+        w.world.input().tap(p);
+        w.run(1);
+    }
+};
+
+TEST(MenuAd, AppearsWithTheDownloadedPicture) {
+    MenuAdRun r;
+    ASSERT_NE(r.handler(), nullptr);
+    OrbAdsManager& l = r.w.loader();
+    EXPECT_TRUE(l.isMenuAdShown);
+    // Landscape: "img2".
+    EXPECT_EQ(l.MenuAdImageURL, r.w.server.url("/picture512.png"));
+    EXPECT_EQ(OrbReadXML::MenuAdTextureurl, l.MenuAdImageURL);
+    EXPECT_EQ(OrbReadXML::Menuadlink, "https://promo.example/game");
+    SceneObject* panel = r.handler()->MenuAd.get();
+    SceneObject* close = r.handler()->CloseButton.get();
+    ASSERT_TRUE(panel && close);
+    const auto& picture = panel->get<MeshRenderer>()->material.picture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 512);
+    EXPECT_EQ(panel->localScale, Vec3(l.width, l.height, 1));
+    EXPECT_FLOAT_EQ(close->localPosition.x, l.width * 0.5f - close->localScale.x);
+    // Once shown, nothing else leaves the start scene.
+    r.w.run(300);
+    EXPECT_EQ(r.w.world.sceneName(), "Start");
+}
+
+TEST(MenuAd, TouchingTheAdOpensTheLinkAndLoadsTheMenuAtOnce) {
+    MenuAdRun r;
+    ASSERT_NE(r.handler(), nullptr);
+    const long touched = r.w.world.frame() + 1;
+    r.tap(r.pixelOf(r.handler()->MenuAd.get()));
+    EXPECT_EQ(r.w.frameOf("url", "url", "https://promo.example/game"), touched);
+    EXPECT_EQ(r.w.prefs->getInt(keys::displayed), 1);
+    r.w.run(1);
+    EXPECT_EQ(r.w.world.sceneName(), "MainMenu");
+}
+
+TEST(MenuAd, TheCloseButtonWaitsHalfASecond) {
+    MenuAdRun r;
+    ASSERT_NE(r.handler(), nullptr);
+    r.tap(r.pixelOf(r.handler()->CloseButton.get()));
+    EXPECT_FALSE(r.handler()->object()->activeSelf());
+    EXPECT_EQ(r.w.prefs->getInt(keys::displayed), 1);
+    const int frames = r.w.runUntilMenu();
+    EXPECT_GE(frames, 29);
+    EXPECT_LE(frames, 31);
+    EXPECT_EQ(r.w.frameOf("url", "url", "https://promo.example/game"), -1);
+}
+
+TEST(MenuAd, AMissStillCountsAsDisplayed) {
+    MenuAdRun r;
+    ASSERT_NE(r.handler(), nullptr);
+    r.tap(Vec2(8, 8));
+    EXPECT_EQ(r.w.prefs->getInt(keys::displayed), 1);
+    EXPECT_TRUE(r.handler()->object()->activeSelf());
+    r.w.run(60);
+    EXPECT_EQ(r.w.world.sceneName(), "Start");
+    EXPECT_TRUE(r.w.world.events().size() == 1); // only the start scene's load
+}
+
+TEST(MenuAd, CreateObjTwiceBuildsOneAd) {
+    MenuAdRun r;
+    r.w.loader().createObj();
+    r.w.loader().createObj();
+    EXPECT_EQ(r.w.world.findAll<MenuAdButtonHandler>(true).size(), 1u);
+}
+
+TEST(MenuAd, AFailedPictureSkipsTheAd) {
+    MenuAdRun r("/huge.png");
+    EXPECT_EQ(r.handler(), nullptr);
+    EXPECT_FALSE(r.w.loader().isMenuAdShown);
+    EXPECT_GT(r.w.runUntilMenu(), 0);
+}
+
+} // namespace
+} // namespace dh
