@@ -117,7 +117,6 @@ int runPlay(int argc, char** argv) {
         }
         ++i;
     }
-    std::string error;
     std::optional<Replay> replay;
     if (replayPath) {
         if (recordPath || level || gun || !scene.empty() || store.prefsPath)
