@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayerSettings.h"
 #include "app/Replay.h"
 #include "app/ReplayViewer.h"
 #include "app/Services.h"
@@ -155,16 +156,21 @@ int runPlay(int argc, char** argv) {
     if (replay) options.step = replay->dt;
     std::optional<InputRecorder> recorder;
     std::optional<ReplayViewer> viewer;
-    if (recordPath) {
-        recorder.emplace();
-        options.afterInput = [&recorder](World& w) { recorder->capture(w.frame(), w.input().state()); };
-    }
+    std::unique_ptr<Window> window;
+    if (recordPath) recorder.emplace();
+    // Settings are read again each frame, so a change on the settings screen shows at once.
+    options.afterInput = [&](World& w) {
+        const PlayerSettings settings = PlayerSettings::read(*w.prefs());
+        settings.apply(w);
+        if (!fps) window->setMaxFps(settings.fpsCap);
+        if (viewer) viewer->afterInput(w);
+        if (recorder) recorder->capture(w.frame(), w.input().state());
+    };
     if (replay) {
-        options.afterInput = [&viewer](World& w) { viewer->afterInput(w); };
         options.onKey = [&viewer](int key) { viewer->onKey(key); };
         options.overlay = [&viewer] { viewer->overlay(); };
     }
-    auto window = Window::open(options, &error);
+    window = Window::open(options, &error);
     if (!window) return fail(1, error);
     if (replay) store.prefsPath = ":memory:";
     if (!store.prefsPath) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/PlayerSettings.h"
 #include "app/Sim.h"
 #include "app/SimOptions.h"
 #include "app/SimScript.h"
@@ -92,6 +93,7 @@ int runShot(int argc, char** argv) {
     const long frames = o.frameCount();
     for (long f = 0; f < frames; ++f) {
         world.beginFrame(o.dt);
+        PlayerSettings::read(*store).apply(world);
         if (!script.apply(world, &error)) return fail(2, error);
         if (bot) bot->act();
         world.runFrame();

@@ -6,6 +6,7 @@
 #include "app/BalanceReport.h"
 #include "app/Bot.h"
 #include "app/Dump.h"
+#include "app/PlayerSettings.h"
 #include "app/Replay.h"
 #include "app/SimScript.h"
 #include "core/BuildSettings.h"
@@ -169,6 +170,7 @@ int runSim(const SimOptions& o) {
     const long frames = replay ? replay->frames : o.frameCount();
     for (long f = 0; f < frames; ++f) {
         world.beginFrame(dt);
+        PlayerSettings::read(*store).apply(world);
         if (!script.apply(world, &error)) return usageError(error);
         if (playback) world.input().restore(playback->at(world.frame()));
         if (bot) bot->act();

@@ -8,9 +8,17 @@
 #include "app/Sim.h"
 #include "app/SimOptions.h"
 #include "app/Usage.h"
+#include "core/Contracts.h"
 #include "platform/Text.h"
 
 int main(int argc, char** argv) {
+#ifndef NDEBUG
+    // A debug build refuses to start while a declared cross-folder name is not in the registry.
+    if (const auto problems = dh::Contract::verify(); !problems.empty()) {
+        for (const auto& p : problems) std::fprintf(stderr, "dinohunt: contract: %s\n", p.c_str());
+        return 70;
+    }
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "sim") {
         dh::SimOptions options;

@@ -7,6 +7,7 @@ list(APPEND APP_SOURCES
   app/Shot.cpp
   app/SaveTransfer.cpp
   app/PrefsJson.cpp
+  app/PlayerSettings.cpp
   app/Replay.cpp
   app/ReplayViewer.cpp
   app/Dump.cpp

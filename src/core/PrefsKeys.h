@@ -46,6 +46,12 @@ inline constexpr std::string_view SharkLevelPopup = "SharkLevelPopup"; // writte
 inline constexpr std::string_view RatePopup = "RatePopup";             // written 0 at launch, never read
 inline constexpr std::string_view displayed = "displayed"; // 1 after a touch on the start scene's promo ad
 
+// The player's settings; a missing key reads 0, which is each one's default.
+inline constexpr std::string_view LookSpeed = "LookSpeed"; // look sensitivity in percent; 0 = 100
+inline constexpr std::string_view LookInvert = "LookInvert"; // 1 = vertical look inverted
+inline constexpr std::string_view FpsCap = "FpsCap";       // 30 or 60 pictures a second; 0 = the display's rate
+inline constexpr std::string_view TextSize = "TextSize";   // label size in percent (125, 150); 0 = 100
+
 // Floats grown by 0.2 per counted video of guns 5, 6 and 10; stored, never read.
 inline constexpr std::string_view G4 = "G4";
 inline constexpr std::string_view G5 = "G5";

@@ -1,5 +1,5 @@
 #pragma once
-#include <string_view>
+#include <cstdint>
 
 #include "platform/Object.h"
 #include "platform/Registry.h"
@@ -8,9 +8,9 @@
 namespace dh {
 
 // The gameplay controller as the dinosaurs see it: the first Script_Main on the object tagged
-// "Static", reached by name through the registry so this folder needs none of its headers. One per
-// world; it keeps the controller and its field entries once found, and looks again at most once a
-// frame while there is none. Without a controller every call is a silent no-op.
+// "Static", reached through its declared names (core/Contracts.h) so this folder needs none of its
+// headers. One per world; it keeps the controller and its fields once found, and looks again at
+// most once a frame while there is none. Without a controller (a scene with none) nothing happens.
 class ControllerView : public WorldSystem {
 public:
     // The controller component, or null.
@@ -26,21 +26,16 @@ public:
     // Adds one to IAmDead.
     static void addKill(World& w);
 
-    // Writes a registered field of any component by name; false when it has no such field or the
-    // value does not fit.
-    static bool setField(Component& c, std::string_view field, const Json& value);
-
 private:
     struct Bound {
         Component* controller = nullptr;
-        const FieldInfo* bullet = nullptr;
-        const FieldInfo* xRay = nullptr;
-        const FieldInfo* player = nullptr;
-        const FieldInfo* levelEnd = nullptr;
-        const FieldInfo* kills = nullptr;
+        Ref<SceneObject>* bullet = nullptr;
+        bool* xRay = nullptr;
+        Ref<SceneObject>* player = nullptr;
+        Ref<SceneObject>* levelEnd = nullptr;
+        std::int32_t* kills = nullptr;
     };
     static Bound bind(World& w);
-    static SceneObject* object(World& w, Component& c, const FieldInfo* f);
 
     Ref<Component> controller_;
     Bound fields_;

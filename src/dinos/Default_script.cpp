@@ -1,8 +1,8 @@
 #include "dinos/Default_script.h"
 
-#include <nlohmann/json.hpp>
 #include <random>
 
+#include "core/Contracts.h"
 #include "dinos/ControllerView.h"
 #include "dinos/DestroyDino.h"
 #include "dinos/DinoMotion.h"
@@ -89,8 +89,7 @@ void Default_script::cacheParts() {
 
 void Default_script::Level_2() {
     SceneObject* player = ControllerView::player(world());
-    if (Component* walk = player ? player->getByTypeName("playercontroller") : nullptr)
-        ControllerView::setField(*walk, "PlayerInput_Val", true);
+    contract::playercontroller::PlayerInput_Val.set(contract::playercontroller::type.on(player), true);
 }
 
 void Default_script::Levelfail() {

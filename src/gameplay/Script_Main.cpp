@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/BuildSettings.h"
+#include "core/Contracts.h"
 #include "core/GunCatalogue.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneHelpers.h"
@@ -26,20 +27,24 @@ Ref<Script_Main> Script_Main::Script_Main_Reference;
 namespace {
 
 struct LevelRow {
-    std::string_view behaviour;
+    const TypeName& behaviour;
     bool xrayButton;
     bool tutorial;
 };
 
 // By "Lev": the level behaviour to enable, whether the X-ray button exists, whether the tutorial shows.
-constexpr std::array<LevelRow, 20> kLevels = {{
-    {"Level1_script", false, true},  {"Lev2Script", false, true},     {"Level3_Script", false, false},
-    {"Level4Script", true, false},   {"Lev5Script", false, false},    {"Lev6_Script", false, false},
-    {"Lev7_Script", false, false},   {"Lev8_Script", false, false},   {"Lev9_Script", false, false},
-    {"Lev10_Script", false, false},  {"Lev11_Script", true, false},   {"Lev12_Script", false, false},
-    {"Lev_13_Script", false, false}, {"Lev_14_script", false, false}, {"Lev_15_Script", false, false},
-    {"Lev_16script", false, false},  {"Lev_17script", false, false},  {"Lev_18_Script", false, false},
-    {"Lev_19Script", false, false},  {"Lev_20script", false, false},
+namespace c = contract;
+const std::array<LevelRow, 20> kLevels = {{
+    {c::Level1_script::type, false, true},   {c::Lev2Script::type, false, true},
+    {c::Level3_Script::type, false, false},  {c::Level4Script::type, true, false},
+    {c::Lev5Script::type, false, false},     {c::Lev6_Script::type, false, false},
+    {c::Lev7_Script::type, false, false},    {c::Lev8_Script::type, false, false},
+    {c::Lev9_Script::type, false, false},    {c::Lev10_Script::type, false, false},
+    {c::Lev11_Script::type, true, false},    {c::Lev12_Script::type, false, false},
+    {c::Lev_13_Script::type, false, false},  {c::Lev_14_script::type, false, false},
+    {c::Lev_15_Script::type, false, false},  {c::Lev_16script::type, false, false},
+    {c::Lev_17script::type, false, false},   {c::Lev_18_Script::type, false, false},
+    {c::Lev_19Script::type, false, false},   {c::Lev_20script::type, false, false},
 }};
 
 constexpr float kXrayDrain = 0.0012f;
@@ -75,7 +80,7 @@ void Script_Main::onActivate() {
     const std::int32_t lev = readInt(world(), keys::Lev);
     if (lev < 0 || lev >= static_cast<std::int32_t>(kLevels.size())) return;
     const LevelRow& row = kLevels[static_cast<std::size_t>(lev)];
-    ByName::enable(object(), row.behaviour, true);
+    row.behaviour.enable(object(), true);
     setActive(XrayModeBg, row.xrayButton);
     setActive(XrayMode, row.xrayButton);
     if (row.tutorial) setActive(Tutorial, true);

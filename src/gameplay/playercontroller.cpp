@@ -5,6 +5,7 @@
 #include <random>
 #include <utility>
 
+#include "core/Contracts.h"
 #include "core/SceneNames.h"
 #include "gameplay/Script_Main.h"
 #include "platform/World.h"
@@ -260,7 +261,7 @@ void playercontroller::crouchcheck() {
 void playercontroller::Damage(float damage) {
     if (recoilCamera)
         for (const auto& c : recoilCamera->components())
-            World::call(*c, "dorecoil", damage / 3);
+            contract::CameraRotation::dorecoil.call(c.get(), damage / 3);
     if (!playing(myAudioSource) && hitpoints >= 0 && myAudioSource2 && !hurtsounds.empty()) {
         // The clip just played moves to the front, where the pick cannot reach it next time.
         std::size_t i = 0;

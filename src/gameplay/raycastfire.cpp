@@ -3,9 +3,9 @@
 #include <cmath>
 #include <random>
 
+#include "core/Contracts.h"
 #include "core/SceneNames.h"
 #include "gameplay/Bullet_Script.h"
-#include "gameplay/ByName.h"
 #include "gameplay/Script_Main.h"
 #include "platform/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -27,12 +27,12 @@ Script_Main* controllerOn(SceneObject* statics) {
     return statics ? statics->get<Script_Main>() : nullptr;
 }
 
-void enableAttack(SceneObject* dino) {
-    ByName::enable(dino, "Attack_Default", true);
+void enableAttack(const Ref<SceneObject>& dino) {
+    contract::Attack_Default::type.enable(dino.get(), true);
 }
 
-SceneObject* entry(const std::vector<SceneObject*>& list, std::size_t i) {
-    return i < list.size() ? list[i] : nullptr;
+Ref<SceneObject> entry(const std::vector<Ref<SceneObject>>& list, std::size_t i) {
+    return i < list.size() ? list[i] : Ref<SceneObject>();
 }
 
 } // namespace
@@ -46,50 +46,54 @@ void raycastfire::fire() {
 void raycastfire::runLevelHooks() {
     SceneObject* statics = world().findWithTag(tags::Static);
     if (Level3) {
-        ByName::call(ByName::component(statics, "Level3_Script"), "AttackBoth");
+        contract::Level3_Script::AttackBoth.call(contract::Level3_Script::type.on(statics));
         Level3 = false;
     }
-    Component* lev10 = ByName::component(statics, "Lev10_Script");
+    namespace lev10 = contract::Lev10_Script;
+    Component* level10 = lev10::type.on(statics);
     if (Level10) {
-        ByName::call(lev10, "Attck_first");
+        lev10::Attck_first.call(level10);
         Level10 = false;
-    } else if (!Ui_ && ByName::getBool(lev10, "can_Attack")) {
-        ByName::setBool(lev10, "can_Attack", false);
-        ByName::call(lev10, "Attck_first2");
+    } else if (!Ui_ && lev10::can_Attack.get(level10)) {
+        lev10::can_Attack.set(level10, false);
+        lev10::Attck_first2.call(level10);
     }
     if (Lev11) {
-        ByName::call(ByName::component(statics, "Lev11_Script"), "Go_Dinos");
+        contract::Lev11_Script::Go_Dinos.call(contract::Lev11_Script::type.on(statics));
         Lev11 = false;
     }
     if (!Ui_)
         if (Script_Main* controller = controllerOn(statics)) controller->X_ray_Node = false;
     if (Lev14) {
         Lev14 = false;
-        enableAttack(ByName::getObject(ByName::component(statics, "Lev_14_script"), "Dino3"));
+        enableAttack(contract::Lev_14_script::Dino3.get(contract::Lev_14_script::type.on(statics)));
     }
     if (Lev15) {
         Lev15 = false;
-        Component* lev15 = ByName::component(statics, "Lev_15_Script");
-        enableAttack(ByName::getObject(lev15, "Dino4"));
-        enableAttack(ByName::getObject(lev15, "Dino5"));
+        namespace lev15 = contract::Lev_15_Script;
+        Component* level15 = lev15::type.on(statics);
+        enableAttack(lev15::Dino4.get(level15));
+        enableAttack(lev15::Dino5.get(level15));
     }
-    Component* lev16 = ByName::component(statics, "Lev_16script");
-    if (Lev16 && ByName::getBool(lev16, "Second_Type")) {
+    namespace lev16 = contract::Lev_16script;
+    Component* level16 = lev16::type.on(statics);
+    if (Lev16 && lev16::Second_Type.get(level16)) {
         Lev16 = false;
-        auto target = [&](const char* dino, SceneObject* goal) {
-            ByName::setObject(ByName::component(ByName::getObject(lev16, dino), "Attack_Default"),
-                              "Gob_player", goal);
+        auto target = [&](const FieldName<Ref<SceneObject>>& dino, const Ref<SceneObject>& goal) {
+            Component* charge = contract::Attack_Default::type.on(dino.get(level16).get());
+            contract::Attack_Default::Gob_player.set(charge, goal);
         };
-        target("Dino4", ByName::getObject(lev16, "Ref_pos"));
+        target(lev16::Dino4, lev16::Ref_pos.get(level16));
         Script_Main* controller = controllerOn(statics);
-        SceneObject* player = controller ? controller->Player_ref.get() : nullptr;
-        target("Dino5", player);
-        target("Dino6", player);
+        const Ref<SceneObject> player = controller ? controller->Player_ref : Ref<SceneObject>();
+        target(lev16::Dino5, player);
+        target(lev16::Dino6, player);
     }
-    Component* lev20 = ByName::component(statics, "Lev_20script");
-    if (Lev20 && ByName::getBool(lev20, "attack")) {
+    namespace lev20 = contract::Lev_20script;
+    Component* level20 = lev20::type.on(statics);
+    if (Lev20 && lev20::attack.get(level20)) {
         Lev20 = false;
-        const std::vector<SceneObject*> dinos = ByName::getObjects(lev20, "Dinos_");
+        const std::vector<Ref<SceneObject>> dinos = lev20::Dinos_.get(level20);
         enableAttack(entry(dinos, 5));
         enableAttack(entry(dinos, 6));
     }
@@ -144,10 +148,10 @@ void raycastfire::killShot(const RaycastHit& hit, bool xrayOn, const std::string
                 script->Endpos = hit.point;
                 script->Dinosaur_ = body;
             }
-    SceneObject* bar = ByName::getObject(ByName::component(body, "Default_script"), "HealthBar_");
+    SceneObject* bar = contract::Default_script::HealthBar_.get(contract::Default_script::type.on(body)).get();
     if (bar && bar->parent()) bar->parent()->setActive(false);
     if (!xrayOn) show(headshot);
-    ByName::enable(body, "MoveScriptDino", false);
+    contract::MoveScriptDino::type.enable(body, false);
     Script_Main* controller = Script_Main::Script_Main_Reference.get();
     if (!controller) return;
     if (zone == tags::Head)
@@ -161,8 +165,8 @@ void raycastfire::killShot(const RaycastHit& hit, bool xrayOn, const std::string
 }
 
 void raycastfire::bodyHit(const RaycastHit& hit) {
-    Component* health = ByName::component(hit.body.get(), "Default_script");
-    ByName::setInt(health, "Health_", ByName::getInt(health, "Health_") - 1);
+    Component* health = contract::Default_script::type.on(hit.body.get());
+    if (std::int32_t* points = contract::Default_script::Health_.in(health)) *points -= 1;
     const Quat unrotated{1.0f, 0.0f, 0.0f, 0.0f};
     if (!Blood1.empty()) world().instantiate(Blood1.name, nullptr, hit.point, unrotated);
     if (!Blood2.empty()) world().instantiate(Blood2.name, nullptr, hit.point, unrotated);

@@ -2,13 +2,14 @@
 
 #include <optional>
 
+#include "core/Contracts.h"
 #include "platform/World.h"
 
 namespace dh {
 
 namespace {
 constexpr float kSlowCharge = 0.15f;
-constexpr const char* kCharge = "Attack_Default";
+namespace charge = contract::Attack_Default;
 } // namespace
 
 void Lev10_Script::onStart() {
@@ -42,24 +43,24 @@ void Lev10_Script::Attck_first() {
     // Every gun's first shot lands here; the charge the first one attached stays the only one, so
     // the T-Rex never charges twice per frame.
     if (charge_) return;
-    LevelFrame::enable(Dino1, kCharge, false);
-    charge_ = Dino1->addByTypeName(kCharge);
+    charge::type.enable(Dino1.get(), false);
+    charge_ = Dino1->addByTypeName(charge::type.type());
 }
 
 void Lev10_Script::Attck_first2() {
     for (const Ref<SceneObject>* dino : {&Dino4, &Dino5, &Dino6}) {
         if (!*dino) continue;
-        if (Component* old = LevelFrame::behaviour(*dino, kCharge)) world().destroy(old);
-        (*dino)->addByTypeName(kCharge);
+        if (Component* old = charge::type.on(dino->get())) world().destroy(old);
+        (*dino)->addByTypeName(charge::type.type());
         // The old charge is still first until the end of the frame; Speed catches the new one.
-        LevelFrame::setFloat(LevelFrame::behaviour(*dino, kCharge), "attackspeed", kSlowCharge);
+        charge::attackspeed.set(charge::type.on(dino->get()), kSlowCharge);
     }
     invokeLater("Speed", 1);
 }
 
 void Lev10_Script::Speed() {
     for (const Ref<SceneObject>* dino : {&Dino4, &Dino5, &Dino6})
-        LevelFrame::setFloat(LevelFrame::behaviour(*dino, kCharge), "attackspeed", kSlowCharge);
+        charge::attackspeed.set(charge::type.on(dino->get()), kSlowCharge);
 }
 
 DH_REGISTER(Lev10_Script) {

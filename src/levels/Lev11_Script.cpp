@@ -1,4 +1,5 @@
 #include "levels/Lev11_Script.h"
+#include "core/Contracts.h"
 
 namespace dh {
 
@@ -20,8 +21,8 @@ void Lev11_Script::Reload() {
 }
 
 void Lev11_Script::Go_Dinos() {
-    LevelFrame::enable(Dino2, "Attack_Default", true);
-    LevelFrame::enable(Dino3, "Attack_Default", true);
+    contract::Attack_Default::type.enable(Dino2.get(), true);
+    contract::Attack_Default::type.enable(Dino3.get(), true);
 }
 
 DH_REGISTER(Lev11_Script) {

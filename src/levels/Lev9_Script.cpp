@@ -1,4 +1,5 @@
 #include "levels/Lev9_Script.h"
+#include "core/Contracts.h"
 
 namespace dh {
 
@@ -17,7 +18,7 @@ void Lev9_Script::onFrame() {
         }
     if (!Once && LevelFrame::allGone(Aim1, Aim2, Aim3, Aim4, Aim5, Aim6)) {
         Once = true;
-        LevelFrame::setInt(LevelFrame::behaviour(Dinosaur, "Default_script"), "Health_", 0);
+        contract::Default_script::Health_.set(contract::Default_script::type.on(Dinosaur.get()), 0);
         frame_.complete(4);
     }
     frame_.killLabel(Number_Of_Dinos);

@@ -1,4 +1,5 @@
 #include "levels/Level3_Script.h"
+#include "core/Contracts.h"
 
 namespace dh {
 
@@ -20,8 +21,8 @@ void Level3_Script::Reload() {
 }
 
 void Level3_Script::AttackBoth() {
-    LevelFrame::enable(Dino1, "Attack_Player", true);
-    LevelFrame::enable(Dino2, "Attack_Player", true);
+    contract::Attack_Player::type.enable(Dino1.get(), true);
+    contract::Attack_Player::type.enable(Dino2.get(), true);
 }
 
 DH_REGISTER(Level3_Script) {

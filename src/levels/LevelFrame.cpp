@@ -1,6 +1,5 @@
 #include "levels/LevelFrame.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/SceneNames.h"
@@ -16,24 +15,6 @@
 namespace dh {
 
 namespace {
-
-// Field writes by name take plain JSON values; no reference is ever written this way.
-class NoReferences : public RefResolver {
-public:
-    void resolveObject(const std::string&, std::function<void(SceneObject*)>) override {}
-};
-
-void write(Component* c, std::string_view field, const Json& value) {
-    if (!c || !c->type()) return;
-    const FieldInfo* f = c->type()->field(field);
-    if (!f) return;
-    NoReferences none;
-    try {
-        f->read(*c, value, none);
-    } catch (const FieldError&) {
-        // A field of another kind than expected is left as it was.
-    }
-}
 
 SceneObject* playerCamera(SceneObject* player) {
     if (!player || player->childCount() == 0) return nullptr;
@@ -151,22 +132,6 @@ void LevelFrame::complete(float delay) {
 void LevelFrame::reload() {
     SceneObject* statics = level_.world().findWithTag(tags::Static);
     if (Script_Main* main = statics ? statics->get<Script_Main>() : nullptr) main->Levelcmp_UI();
-}
-
-Component* LevelFrame::behaviour(const Ref<SceneObject>& o, std::string_view type) {
-    return o ? o->getByTypeName(type) : nullptr;
-}
-
-void LevelFrame::enable(const Ref<SceneObject>& o, std::string_view type, bool enabled) {
-    if (Component* c = behaviour(o, type)) c->setEnabled(enabled);
-}
-
-void LevelFrame::setInt(Component* c, std::string_view field, std::int32_t value) {
-    write(c, field, value);
-}
-
-void LevelFrame::setFloat(Component* c, std::string_view field, float value) {
-    write(c, field, value);
 }
 
 void LevelFrame::play(const Ref<SceneObject>& o, std::string_view state) {

@@ -71,11 +71,6 @@ public:
     // The level's "Reload": the controller found by the tag "Static" shows the level-complete screen.
     void reload();
 
-    // Behaviours of other folders, reached by their registered names.
-    static Component* behaviour(const Ref<SceneObject>& o, std::string_view type);
-    static void enable(const Ref<SceneObject>& o, std::string_view type, bool enabled);
-    static void setInt(Component* c, std::string_view field, std::int32_t value);
-    static void setFloat(Component* c, std::string_view field, float value);
     // Plays an animation state on the object's animator (its own, else the first below it).
     static void play(const Ref<SceneObject>& o, std::string_view state);
 

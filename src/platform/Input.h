@@ -35,7 +35,9 @@ public:
     void press(std::string_view button); // pressed for this frame only
 
     Vec2 look() const { return look_; } // degrees of yaw and pitch this frame
-    void addLook(Vec2 degrees) { look_ += degrees; }
+    void addLook(Vec2 degrees) { look_ += degrees * lookScale_; }
+    // The player's look sensitivity per axis; a negative y inverts the vertical look.
+    void setLookScale(Vec2 scale) { lookScale_ = scale; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
@@ -74,6 +76,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<int> tapIds_;
     Vec2 look_{0.0f};
+    Vec2 lookScale_{1.0f};
     bool back_ = false;
     int nextTapId_ = 1000;
 };

@@ -180,6 +180,10 @@ struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, RefResolver&)> read;
     std::function<void(const Component&, Json&)> writeTo;
+    // The field's C++ type, and where it lives in a component of the type: code that reaches a
+    // field by name (see platform/Contract.h) uses it in place, after checking the type.
+    std::type_index valueType = typeid(void);
+    std::function<void*(Component&)> address;
     // The field's value as JSON (callers that hold a Json include the full header).
     Json write(const Component& c) const;
 };
@@ -249,7 +253,9 @@ public:
                                 },
                                 [member](const Component& c, Json& out) {
                                     FieldCodec<F>::write(static_cast<const T&>(c).*member, out);
-                                }});
+                                },
+                                std::type_index(typeid(F)),
+                                [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
         return *this;
     }
 

@@ -3,6 +3,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Assets.cpp
   platform/Behaviour.cpp
   platform/Component.cpp
+  platform/Contract.cpp
   platform/FixedStep.cpp
   platform/Input.cpp
   platform/InputCodec.cpp

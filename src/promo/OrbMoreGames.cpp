@@ -33,6 +33,7 @@ void OrbMoreGames::onFrame() {
     } else if (OrbReadXML::IsInternetAvailable()) {
         callPlugin("showWebView", {ExitPageURL, AdIDs::GamePackageName});
         showExitView = true;
+        IsExitShowing = true;
     } else if (auto* app = world().system<AppLifetime>()) {
         app->quit();
     }
@@ -43,8 +44,11 @@ void OrbMoreGames::ShowMoreGames() {
     AndroidCallStatic();
 }
 
+// The page covers the screen until the plug-in says it closed (shellhideWebView), so touches meant
+// for the page do not reach the menu ad below.
 void OrbMoreGames::AndroidCallStatic() {
     showWebView = true;
+    IsMoreGamesShowing = true;
     callPlugin("showWebView", {std::string(settings::MoreGamesUrl), std::string(settings::PackageId)});
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,32 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
+#include "GameProcess.h"
 #include "support/SmallDisk.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the game binary with a shell-free argument list, capturing stdout (stderr to a file).
-Result runGame(const std::vector<std::string>& args, const std::string& errFile = "/dev/null") {
-    std::string cmd = "'" DINOHUNT_BINARY "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>" + errFile;
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using dh::test::GameRun;
+using dh::test::runGame;
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -55,7 +36,7 @@ protected:
 };
 
 TEST_F(SimTest, DumpsTheSceneTheStoreAndTheClock) {
-    Result r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--set", "Lev=3", "--setf", "G4=0.2",
+    GameRun r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--set", "Lev=3", "--setf", "G4=0.2",
                      "--sets", "Name=x", "--frames", "120", "--dump", "-"});
     ASSERT_EQ(r.status, 0);
     auto dump = nlohmann::json::parse(r.out);
@@ -141,8 +122,8 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
         std::filesystem::remove(file("p.db"));
         std::vector<std::string> args = {"sim", "--scene", "Start", "--prefs", file("p.db"), "--set", "Keep=1"};
         args.insert(args.end(), extra.begin(), extra.end());
-        Result r = runGame(args, file("err.txt"));
-        const std::string err = readFile(file("err.txt"));
+        GameRun r = runGame(args);
+        const std::string& err = r.err;
         SCOPED_TRACE(extra.front() + (extra.size() > 1 ? " " + extra[1] : ""));
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -162,9 +143,9 @@ TEST_F(SimTest, DumpOnAFullDiskFailsAndLeavesNoFile) {
     const std::string dump = (disk.dir() / "d.json").string();
     std::ofstream(dump) << "the previous dump";
     disk.fill();
-    Result r = runGame({"sim", "--scene", "Start", "--frames", "2", "--dump", dump}, file("err.txt"));
+    GameRun r = runGame({"sim", "--scene", "Start", "--frames", "2", "--dump", dump});
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(readFile(file("err.txt")).find("cannot write " + dump), std::string::npos) << readFile(file("err.txt"));
+    EXPECT_NE(r.err.find("cannot write " + dump), std::string::npos) << r.err;
     EXPECT_EQ(readFile(dump), "the previous dump");
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(disk.dir())) left.push_back(entry.path().filename());
@@ -177,9 +158,8 @@ TEST_F(SimTest, ReadOnlyStoreIsRefusedBeforeAnyPreset) {
     const std::string store = (disk.dir() / "p.db").string();
     ASSERT_EQ(runGame({"sim", "--scene", "Start", "--prefs", store, "--set", "Lev=2", "--frames", "1"}).status, 0);
     ASSERT_TRUE(disk.makeReadOnly());
-    Result r = runGame({"sim", "--scene", "Start", "--prefs", store, "--set", "Lev=5", "--frames", "1"},
-                       file("err.txt"));
-    const std::string err = readFile(file("err.txt"));
+    GameRun r = runGame({"sim", "--scene", "Start", "--prefs", store, "--set", "Lev=5", "--frames", "1"});
+    const std::string& err = r.err;
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("read-only"), std::string::npos) << err;
@@ -195,7 +175,7 @@ TEST_F(SimTest, StoredTextThatIsNotUtf8IsDumpedEscaped) {
                            nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
-    Result r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--frames", "1", "--dump", "-"});
+    GameRun r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--frames", "1", "--dump", "-"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out)["prefs"]["Name"]["value"], "\\xff\\xfeA");
 }
@@ -211,7 +191,7 @@ TEST_F(SimTest, EveryCommandAnswersHelp) {
     };
     for (const auto& [args, first] : cases) {
         SCOPED_TRACE(args.front());
-        Result r = runGame(args);
+        GameRun r = runGame(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind(first, 0), 0u) << r.out;
     }
@@ -221,17 +201,17 @@ TEST_F(SimTest, EveryCommandAnswersHelp) {
 TEST_F(SimTest, WithoutPrefsTheSaveIsLeftAlone) {
     ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
     const auto save = dir / "dinohunt" / "prefs.db";
-    Result first = runGame({"sim", "--scene", "Start", "--set", "Lev=7", "--frames", "2", "--dump", "-"});
+    GameRun first = runGame({"sim", "--scene", "Start", "--set", "Lev=7", "--frames", "2", "--dump", "-"});
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(nlohmann::json::parse(first.out)["prefs"]["Lev"]["value"], 7);
     EXPECT_FALSE(std::filesystem::exists(save));
-    Result second = runGame({"sim", "--scene", "Start", "--frames", "2", "--dump", "-"});
+    GameRun second = runGame({"sim", "--scene", "Start", "--frames", "2", "--dump", "-"});
     ASSERT_EQ(second.status, 0);
     EXPECT_FALSE(nlohmann::json::parse(second.out)["prefs"].contains("Lev"));
 }
 
 TEST_F(SimTest, UntilSceneStopsOnceTheSceneIsUp) {
-    Result r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--until-scene", "Start", "--frames",
+    GameRun r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--until-scene", "Start", "--frames",
                      "50", "--dump", "-"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 1);

@@ -1,1 +1,1 @@
-dinohunt_test(dh_app_tests app/SimTest.cpp app/SaveTransferTest.cpp app/ReplayTest.cpp support/SmallDisk.cpp)
+dinohunt_test(dh_app_tests app/SimTest.cpp app/SaveTransferTest.cpp app/ReplayTest.cpp app/PlayerSettingsTest.cpp)

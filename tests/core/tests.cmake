@@ -1,3 +1,4 @@
 dinohunt_test(core_tests
   core/GunCatalogueTest.cpp
+  core/ContractsTest.cpp
 )

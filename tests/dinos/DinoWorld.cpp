@@ -1,3 +1,4 @@
+#include "core/Contracts.h"
 #include "DinoWorld.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ void DinoWorld::landBullet() {
 }
 
 void DinoWorld::setXRay(bool on) {
-    ControllerView::setField(*controller, "X_ray_Node", on);
+    contract::Script_Main::X_ray_Node.set(controller, on);
 }
 
 int DinoWorld::kills() const {

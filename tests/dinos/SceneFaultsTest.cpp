@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "core/Contracts.h"
 #include "DinoWorld.h"
 #include "dinos/ControllerView.h"
 #include "dinos/SceneFaults.h"
@@ -102,7 +103,7 @@ TEST(DinoSceneFaults, EachFaultIsFoundByTheCheckAndLoggedOnceAtRunTime) {
     Component* controller = w.findWithTag("Static")->getByTypeName("Script_Main");
     w.step(1.0f / 60);
     rex->i = 2; // the organ the scene does not have
-    ControllerView::setField(*controller, "X_ray_Node", true);
+    contract::Script_Main::X_ray_Node.set(controller, true);
     w.step(1.0f / 60);
     rex->Health_ = 0;
     for (int k = 0; k < 30; ++k)

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "GameProcess.h"
 #include "core/GunCatalogue.h"
 #include "gameplay/Script_Main.h"
 #include "gameplay/Test_UiShoot.h"
@@ -243,23 +244,14 @@ SimRun sim(const std::vector<std::string>& args, const std::string& script) {
     std::filesystem::create_directories(dir);
     const auto scriptFile = dir / "script.json";
     std::ofstream(scriptFile) << script;
-    std::string cmd = "'" DINOHUNT_BINARY "' sim --scene GamePlay --prefs '" + (dir / "p.db").string() +
-                      "' --script '" + scriptFile.string() + "' --dump -";
-    for (const auto& a : args)
-        cmd += " '" + a + "'";
-    cmd += " 2>/dev/null";
-    SimRun r;
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf;
-        std::size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            out.append(buf.data(), n);
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    std::vector<std::string> all = {"sim",      "--scene", "GamePlay", "--prefs", (dir / "p.db").string(),
+                                    "--script", scriptFile.string(), "--dump", "-"};
+    all.insert(all.end(), args.begin(), args.end());
+    const test::GameRun run = test::runGame(all);
     std::filesystem::remove_all(dir);
-    r.dump = nlohmann::json::parse(out, nullptr, false);
+    SimRun r;
+    r.status = run.status;
+    r.dump = nlohmann::json::parse(run.out, nullptr, false);
     return r;
 }
 

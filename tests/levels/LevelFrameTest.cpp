@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "GameProcess.h"
 #include "gameplay/Script_Main.h"
 #include "levels/Lev_20script.h"
 #include "levels/Level1_script.h"
@@ -68,23 +69,8 @@ TEST(LevelFrame, ALevelArrayShorterThanItsLevelUsesIsRefusedAtLoad) {
     EXPECT_NE(error.find("Static"), std::string::npos) << error;
 }
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
-
-GameRun runGame(const std::string& args) {
-    GameRun r;
-    FILE* p = popen(("'" DINOHUNT_BINARY "' " + args + " 2>/dev/null").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using test::GameRun;
+using test::runGame;
 
 std::string readAll(const std::string& path) {
     std::string text;
@@ -101,7 +87,7 @@ std::string readAll(const std::string& path) {
 TEST(LevelRuns, TheBotPrintsOneRowPerLevelAndLoadoutAndWritesThePage) {
     const std::string page = ::testing::TempDir() + "dh_balance.html";
     std::remove(page.c_str());
-    const GameRun r = runGame("sim --bot --levels 2-3 --seeds 2 --report " + page);
+    const GameRun r = runGame({"sim", "--bot", "--levels", "2-3", "--seeds", "2", "--report", page});
     ASSERT_EQ(r.status, 0);
     std::size_t line = 0;
     for (const char* loadout : {"free", "all"}) {
@@ -148,19 +134,23 @@ TEST(LevelRuns, TheBotPrintsOneRowPerLevelAndLoadoutAndWritesThePage) {
 
 TEST(LevelRuns, BadLevelRangesAreRefused) {
     for (const char* bad : {"0", "21", "5-3", "x", "1-", "-4", "all,2"}) {
-        const GameRun r = runGame(std::string("sim --bot --levels '") + bad + "'");
+        const GameRun r = runGame({"sim", "--bot", "--levels", bad});
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_TRUE(r.out.empty()) << bad;
     }
-    EXPECT_EQ(runGame("sim --levels 1").status, 2) << "--levels goes with --bot";
-    EXPECT_EQ(runGame("sim --bot --levels 1 --dump -").status, 2);
-    for (const char* bad : {"--seeds 0", "--seeds 1001", "--seeds x", "--loadout gold", "--loadout",
-                            "--report /nonexistent/dir/r.html", "--report"}) {
-        const GameRun r = runGame(std::string("sim --bot --levels 1 ") + bad);
-        EXPECT_EQ(r.status, 2) << bad;
-        EXPECT_TRUE(r.out.empty()) << bad;
+    EXPECT_EQ(runGame({"sim", "--levels", "1"}).status, 2) << "--levels goes with --bot";
+    EXPECT_EQ(runGame({"sim", "--bot", "--levels", "1", "--dump", "-"}).status, 2);
+    const std::vector<std::vector<std::string>> badOptions = {
+        {"--seeds", "0"}, {"--seeds", "1001"}, {"--seeds", "x"},  {"--loadout", "gold"},
+        {"--loadout"},    {"--report", "/nonexistent/dir/r.html"}, {"--report"}};
+    for (const auto& bad : badOptions) {
+        std::vector<std::string> args = {"sim", "--bot", "--levels", "1"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        const GameRun r = runGame(args);
+        EXPECT_EQ(r.status, 2) << bad.front();
+        EXPECT_TRUE(r.out.empty()) << bad.front();
     }
-    EXPECT_EQ(runGame("sim --bot --seeds 2").status, 2) << "--seeds goes with --levels";
+    EXPECT_EQ(runGame({"sim", "--bot", "--seeds", "2"}).status, 2) << "--seeds goes with --levels";
 }
 
 } // namespace

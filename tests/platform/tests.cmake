@@ -4,7 +4,6 @@ dinohunt_test(platform_tests
   platform/PrefsPathTest.cpp
   platform/TextTest.cpp
   platform/OutputFileTest.cpp
-  support/SmallDisk.cpp
 )
 
 # A separate process that the durability test kills mid-write.
@@ -25,6 +24,7 @@ dinohunt_test(dh_runtime_tests
   platform/InputTest.cpp
   platform/MathTest.cpp
   platform/FixedStepTest.cpp
+  platform/services/UrlOpenerTest.cpp
 )
 include(platform/physics/tests.cmake)
 include(platform/anim/tests.cmake)

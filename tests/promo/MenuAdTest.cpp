@@ -94,6 +94,22 @@ TEST(MenuAd, AMissStillCountsAsDisplayed) {
     EXPECT_TRUE(r.w.world.events().size() == 1); // only the start scene's load
 }
 
+TEST(MenuAd, IgnoresTouchesWhileAWebPageCoversIt) {
+    MenuAdRun r;
+    ASSERT_NE(r.handler(), nullptr);
+    r.w.world.input().pressBack(); // online: the exit page opens over the ad
+    r.w.run(1);
+    EXPECT_TRUE(r.w.loader().IsExitShowing);
+    r.tap(r.pixelOf(r.handler()->MenuAd.get()));
+    EXPECT_EQ(r.w.frameOf("url", "url", "https://promo.example/game"), -1);
+    EXPECT_EQ(r.w.prefs->getInt(keys::displayed), 0);
+    r.w.world.input().pressBack(); // closes it; the plug-in calls back
+    r.w.run(2);
+    EXPECT_FALSE(r.w.loader().IsExitShowing);
+    r.tap(r.pixelOf(r.handler()->MenuAd.get()));
+    EXPECT_NE(r.w.frameOf("url", "url", "https://promo.example/game"), -1);
+}
+
 TEST(MenuAd, CreateObjTwiceBuildsOneAd) {
     MenuAdRun r;
     r.w.loader().createObj();

@@ -780,7 +780,7 @@ void GlRenderer::gatherUi(World& world) {
             c.kind = GuiCommand::Kind::Text;
             c.rect = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
             c.text = l.text;
-            c.size = std::clamp(l.fontSize * e.scale, 4.0f, 400.0f);
+            c.size = std::clamp(l.fontSize * e.scale * ui->textScale(), 4.0f, 400.0f);
             c.colour = l.colour;
             c.align = l.horizontal() == TextLabel::Align::Start ? GuiAlign::Left
                       : l.horizontal() == TextLabel::Align::End ? GuiAlign::Right

@@ -66,6 +66,8 @@ std::shared_ptr<const Mesh> MeshRenderer::buildShape(const std::string& shape, V
     } else if (shape == "quad") {
         m = Mesh::plane(Vec2(size.x, size.y));
         m.transform(Mesh::trs(Vec3(0.0f), Vec3(-90.0f, 0.0f, 0.0f), Vec3(1.0f)));
+        // The picture's top row at the top, for a camera looking along +Z.
+        for (Vec2& uv : m.uvs) uv.y = 1.0f - uv.y;
     } else {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "platform/services/UrlOpener.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,7 +12,10 @@ extern char** environ;
 namespace dh {
 
 bool UrlOpener::acceptable(const std::string& url) {
-    const bool scheme = url.starts_with("https://") || url.starts_with("http://");
+    // Schemes are case-insensitive: "HTTPS://" is the same address.
+    std::string head = url.substr(0, 8);
+    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool scheme = head.starts_with("https://") || head.starts_with("http://");
     if (!scheme || url.size() > 2048) return false;
     const std::size_t hostStart = url.find("//") + 2;
     if (hostStart >= url.size() || url[hostStart] == '/') return false;

@@ -40,6 +40,9 @@ public:
 
     // The screen in pixels; 1280 x 720 until the window (or a shot) says otherwise.
     Vec2 screenSize() const { return screen_; }
+    // The player's text size, applied to every label as it is drawn (1 = as authored).
+    float textScale() const { return textScale_; }
+    void setTextScale(float scale) { textScale_ = scale; }
     void setScreenSize(Vec2 pixels);
 
     // Lays out every visible widget now and returns them in drawing order.
@@ -83,6 +86,7 @@ private:
     bool press(Vec2 point, int touch);
 
     Vec2 screen_{1280.0f, 720.0f};
+    float textScale_ = 1;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Element> elements_;
     std::vector<Held> held_;

@@ -55,7 +55,6 @@ long Window::run(World& world) {
         return c && c->isActiveAndEnabled() && c->hits(p);
     };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const int paceFps = options_.fakeFps > 0 ? options_.fakeFps : options_.maxFps;
     FixedStep stepper(options_.step);
     Uint64 last = SDL_GetPerformanceCounter();
     long drawn = 0;
@@ -110,6 +109,7 @@ long Window::run(World& world) {
         if (options_.frames > 0 && drawn >= options_.frames) break;
         if (const auto* app = world.system<AppLifetime>(); app && app->quitRequested()) break;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const int paceFps = options_.fakeFps > 0 ? options_.fakeFps : options_.maxFps;
         const double budget = paceFps > 0 ? 1.0 / paceFps : 0.0;
         if (minimised)
             SDL_Delay(50);

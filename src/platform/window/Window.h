@@ -41,6 +41,8 @@ public:
 
     // Runs until the window is closed or quit() is called; returns the frames drawn.
     long run(World& world);
+    // Caps drawing at this many pictures a second (0: the display's own rate), from now on.
+    void setMaxFps(int fps) { options_.maxFps = fps; }
     // Game speed against the display: 1 plays in real time, 2 twice as fast, 0 holds still.
     void setSpeed(double speed) { speed_ = speed; }
     double speed() const { return speed_; }

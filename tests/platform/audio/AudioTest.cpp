@@ -245,7 +245,8 @@ TEST(AudioBackendTest, UnknownBackendsFallBackToSilence) {
 TEST(AudioBackendTest, TheSdlBackendOpensAndClosesADevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto backend = AudioBackend::create("sdl");
-    if (backend->name() != "sdl") GTEST_SKIP() << "no SDL audio driver here";
+    // SDL's dummy driver is always there: falling back to silence here is a fault.
+    ASSERT_EQ(backend->name(), "sdl");
     backend->setGain(1);
     backend->start(1, ClipLibrary::shared().find("click"), {});
     backend->commit();

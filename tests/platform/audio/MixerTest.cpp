@@ -42,16 +42,26 @@ TEST(AudioMixerTest, VoicesSoundForTheirClipAtTheirPitch) {
 }
 
 TEST(AudioMixerTest, LoopsStayAndPausedVoicesHoldStill) {
+    auto click = ClipLibrary::shared().find("click");
+    ASSERT_LT(click->length(), 1.0);
     AudioMixer m(rate);
     m.setGain(1);
-    m.start(1, ClipLibrary::shared().find("click"), {1, 1, true, false});
-    m.start(2, ClipLibrary::shared().find("click"), {1, 1, false, true});
+    m.start(1, click, {1, 1, true, false});
     playOut(m, rate);
-    EXPECT_EQ(m.voiceCount(), 2u);
-    m.update(1, {1, 1, false, false});
-    m.stop(2);
-    playOut(m, rate);
+    EXPECT_EQ(m.voiceCount(), 1u) << "a loop outlasts its clip";
+    m.stop(1);
     EXPECT_EQ(m.voiceCount(), 0u);
+
+    // Paused for longer than the clip: silent, and still at its start.
+    m.start(2, click, {1, 1, false, true});
+    float loudest = 1;
+    playOut(m, rate, &loudest);
+    EXPECT_EQ(m.voiceCount(), 1u);
+    EXPECT_EQ(loudest, 0.0f);
+    m.update(2, {1, 1, false, false});
+    const std::size_t frames = playOut(m, 10 * rate, &loudest);
+    EXPECT_NEAR(static_cast<double>(frames), click->length() * rate, 512) << "the whole clip plays after the pause";
+    EXPECT_GT(loudest, 0.1f);
 }
 
 TEST(AudioMixerTest, ZeroGainIsSilentAndLoudMixesStayInRange) {

@@ -16,6 +16,17 @@ public:
     Vec3 climbdirection{0.0f};
 };
 
+// Has climb-like fields, but its "climbladder" is not a bool: it is no climber.
+class NotAClimber : public Behaviour {
+public:
+    std::int32_t climbladder = 7;
+    Vec3 ladderposition{0.0f};
+};
+
+DH_REGISTER(NotAClimber) {
+    t.field("climbladder", &NotAClimber::climbladder).field("ladderposition", &NotAClimber::ladderposition);
+}
+
 DH_REGISTER(FakeClimber) {
     t.field("climbladder", &FakeClimber::climbladder)
         .field("ladderposition", &FakeClimber::ladderposition)
@@ -85,10 +96,14 @@ TEST(LadderTrigger, ObjectsWithoutClimbFieldsAreLeftAlone) {
     auto* trigger = w.createObject("Ladder")->add<LadderTrigger>();
     SceneObject* rock = w.createObject("Rock");
     rock->add<Behaviour>();
+    auto* other = rock->add<NotAClimber>();
     EXPECT_EQ(LadderTrigger::climbTarget(rock), nullptr);
     trigger->climberEntered(rock);
-    trigger->climberEntered(nullptr);
-    trigger->climberLeft(nullptr);
+    EXPECT_EQ(other->climbladder, 7);
+    expectNear(other->ladderposition, {0, 0, 0});
+    trigger->climberLeft(rock);
+    EXPECT_EQ(other->climbladder, 7);
+    EXPECT_EQ(LadderTrigger::climbTarget(nullptr), nullptr);
 }
 
 } // namespace

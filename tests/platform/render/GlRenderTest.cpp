@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "GameProcess.h"
 #include "XvfbDisplay.h"
 #include "platform/Behaviour.h"
 #include "platform/World.h"
@@ -285,18 +286,11 @@ struct ShotRun {
     std::string err;
 };
 
-ShotRun runShot(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    std::string cmd = "'" DINOHUNT_BINARY "' shot";
-    for (const auto& a : args)
-        cmd += " '" + a + "'";
-    const std::filesystem::path errFile = dir / "err.txt";
-    cmd += " 2>'" + errFile.string() + "'";
-    const int st = std::system(cmd.c_str());
-    ShotRun r;
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+ShotRun runShot(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"shot"};
+    all.insert(all.end(), args.begin(), args.end());
+    const test::GameRun run = test::runGame(all);
+    return {run.status, run.err};
 }
 
 TEST_F(GlRenderTest, ShotWritesThePictureOfTheLastFrameAndRefusesBadArguments) {
@@ -304,7 +298,7 @@ TEST_F(GlRenderTest, ShotWritesThePictureOfTheLastFrameAndRefusesBadArguments) {
     std::filesystem::create_directories(dir);
     const std::string out = (dir / "snow.png").string(), prefs = (dir / "p.db").string();
     ShotRun ok = runShot(
-        {"--scene", "TestSnow", "--frames", "2", "--size", "200x100", "--out", out, "--prefs", prefs}, dir);
+        {"--scene", "TestSnow", "--frames", "2", "--size", "200x100", "--out", out, "--prefs", prefs});
     ASSERT_EQ(ok.status, 0) << ok.err;
     std::ifstream in(out, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -328,7 +322,7 @@ TEST_F(GlRenderTest, ShotWritesThePictureOfTheLastFrameAndRefusesBadArguments) {
          "cannot write"},
     };
     for (const auto& b : bad) {
-        ShotRun r = runShot(b.args, dir);
+        ShotRun r = runShot(b.args);
         EXPECT_EQ(r.status, 2) << b.says << ": " << r.err;
         EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one clear line: " << r.err;
@@ -360,7 +354,7 @@ TEST_F(GlRenderTest, TheGamePlayScenesLevelsLookLikeTheirPlacesAndXrayTintsThem)
             args.push_back("--script");
             args.push_back((dir / (name + ".json")).string());
         }
-        const ShotRun r = runShot(args, dir);
+        const ShotRun r = runShot(args);
         EXPECT_EQ(r.status, 0) << r.err;
         return decodePng((dir / name).string());
     };
