@@ -242,7 +242,7 @@ TEST_F(SimTest, TheStartSceneMakesTheAdObjectsThatALoadStepCarriesIntoAnotherSce
     std::ofstream(file("s.json")) << R"([{"frame": 1, "adfill": {"A": {"Highest": true}}},
         {"frame": 3, "load": "TestSmall"},
         {"frame": 5, "call": "ShowInterstitial", "behaviour": "AdsScript"}])";
-    Result r = runGame({"sim", "--script", file("s.json"), "--frames", "8", "--dump", "-"});
+    GameRun r = runGame({"sim", "--script", file("s.json"), "--frames", "8", "--dump", "-"});
     ASSERT_EQ(r.status, 0);
     const auto dump = nlohmann::json::parse(r.out);
     EXPECT_EQ(dump["scene"], "TestSmall");
@@ -258,7 +258,7 @@ TEST_F(SimTest, TheStartSceneMakesTheAdObjectsThatALoadStepCarriesIntoAnotherSce
 }
 
 TEST_F(SimTest, TheAdFillOptionAndAFailingAnalyticsCheck) {
-    Result r = runGame({"sim", "--frames", "4", "--dump", "-", "--adfill", R"({"A": {"rewarded": 2}})",
+    GameRun r = runGame({"sim", "--frames", "4", "--dump", "-", "--adfill", R"({"A": {"rewarded": 2}})",
                         "--analytics-status", "4"});
     ASSERT_EQ(r.status, 0);
     const auto dump = nlohmann::json::parse(r.out);
@@ -279,10 +279,9 @@ TEST_F(SimTest, BadAdAndAnalyticsSettingsAreOneErrorLineAndStatusTwo) {
     for (const auto& args : bad) {
         std::vector<std::string> all = {"sim", "--frames", "2"};
         all.insert(all.end(), args.begin(), args.end());
-        Result r = runGame(all, file("err.txt"));
+        GameRun r = runGame(all);
         EXPECT_EQ(r.status, 2) << args[0];
-        const std::string err = readFile(file("err.txt"));
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
 
