@@ -102,4 +102,11 @@ inline const TypeName type{"CameraRotation"};
 inline const OpName dorecoil{type, "dorecoil", ArgKind::Float};
 } // namespace CameraRotation
 
+// The start scene's config loader, as the start-up behaviour sees it: once the menu promo ad is
+// built, its own buttons lead on to the menu.
+namespace OrbAdsManager {
+inline const TypeName type{"OrbAdsManager"};
+inline const FieldName<bool> isMenuAdShown{type, "isMenuAdShown"};
+} // namespace OrbAdsManager
+
 } // namespace dh::contract

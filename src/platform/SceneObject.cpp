@@ -11,8 +11,23 @@ SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
 
 SceneObject::~SceneObject() {
     markGone();
-    // Children and components go first, so their handles read gone before ours is freed.
-    children_.clear();
+    // Children and components go first, so their handles read gone before ours is freed. The tree
+    // is taken apart in a loop, leaves first, rather than by nested destructors: hierarchies may
+    // be deeper than the stack.
+    std::reverse(children_.begin(), children_.end());
+    SceneObject* o = this;
+    while (o) {
+        if (!o->children_.empty()) {
+            o = o->children_.back().get();
+            o->markGone();
+            std::reverse(o->children_.begin(), o->children_.end());
+            continue;
+        }
+        if (o == this) break;
+        SceneObject* up = o->parent_;
+        up->children_.pop_back(); // a leaf now: its destructor frees only its components
+        o = up;
+    }
     components_.clear();
 }
 
@@ -38,11 +53,14 @@ void SceneObject::propagateActive(bool parentActive) {
 }
 
 void SceneObject::markActive(bool parentActive, std::vector<Ref<SceneObject>>& changed) {
-    const bool now = parentActive && activeSelf_ && !destroyQueued_;
-    if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
-    changed.emplace_back(this);
-    for (auto& c : children_) c->markActive(now, changed);
+    forEachInTree([&](SceneObject& o) {
+        const bool above = &o == this ? parentActive : o.parent_->activeInHierarchy_;
+        const bool now = above && o.activeSelf_ && !o.destroyQueued_;
+        if (now == o.activeInHierarchy_) return false;
+        o.activeInHierarchy_ = now;
+        changed.emplace_back(&o);
+        return true;
+    });
 }
 
 void SceneObject::runActiveHooks() {
@@ -142,7 +160,12 @@ void SceneObject::setPosition(Vec3 p) {
     localPosition = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f)) : p;
 }
 
-Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+// Transforms compose up the parent chain in a loop: hierarchies may be deeper than the stack.
+Quat SceneObject::rotation() const {
+    Quat q = localRotation;
+    for (const SceneObject* a = parent_; a; a = a->parent_) q = a->localRotation * q;
+    return q;
+}
 
 void SceneObject::setRotation(Quat q) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
@@ -159,9 +182,13 @@ Vec3 SceneObject::right() const { return rotation() * Vec3(1, 0, 0); }
 Vec3 SceneObject::up() const { return rotation() * Vec3(0, 1, 0); }
 
 Mat4 SceneObject::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-             glm::scale(Mat4(1.0f), localScale);
-    return parent_ ? parent_->localToWorld() * m : m;
+    auto local = [](const SceneObject& o) {
+        return glm::translate(Mat4(1.0f), o.localPosition) * glm::mat4_cast(o.localRotation) *
+               glm::scale(Mat4(1.0f), o.localScale);
+    };
+    Mat4 m = local(*this);
+    for (const SceneObject* a = parent_; a; a = a->parent_) m = local(*a) * m;
+    return m;
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1.0f)); }

@@ -91,6 +91,18 @@ public:
     }
     Component* getByTypeName(std::string_view type) const;
 
+    // Visits this object and its descendants depth first in tree order, in a loop rather than by
+    // recursion (hierarchies may be deeper than the stack); fn returns false to skip the children.
+    template <class Fn> void forEachInTree(Fn&& fn) {
+        std::vector<SceneObject*> stack{this};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!fn(*o)) continue;
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+        }
+    }
+
     // Adds a component at run time: it gets onCreate and onActivate at once when the object is
     // active, and onStart before its next frame step.
     template <class T> T* add() {

@@ -69,9 +69,11 @@ void World::listComponent(Component& c) {
 }
 
 void World::adopt(SceneObject& object) {
-    object.world_ = this;
-    for (auto& c : object.components_) listComponent(*c);
-    for (auto& child : object.children_) adopt(*child);
+    object.forEachInTree([&](SceneObject& o) {
+        o.world_ = this;
+        for (auto& c : o.components_) listComponent(*c);
+        return true;
+    });
 }
 
 void World::addRoot(std::unique_ptr<SceneObject> root) {
@@ -139,11 +141,11 @@ void World::keepOnLoad(SceneObject* object) {
 }
 
 void World::visit(const std::function<void(SceneObject&)>& fn) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        fn(o);
-        for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-    };
-    for (std::size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        roots_[i]->forEachInTree([&](SceneObject& o) {
+            fn(o);
+            return true;
+        });
 }
 
 SceneObject* World::findByPath(std::string_view path) const {
@@ -160,12 +162,14 @@ SceneObject* World::findByPath(std::string_view path) const {
 namespace {
 // Depth first in tree order; stops at the first match and, for active-only searches, never enters an
 // inactive subtree (nothing below it is active).
-SceneObject* firstMatch(SceneObject& o, bool includeInactive, const std::function<bool(SceneObject&)>& match) {
-    if (!includeInactive && !o.activeInHierarchy()) return nullptr;
-    if (match(o)) return &o;
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        if (SceneObject* found = firstMatch(*o.child(i), includeInactive, match)) return found;
-    return nullptr;
+SceneObject* firstMatch(SceneObject& root, bool includeInactive, const std::function<bool(SceneObject&)>& match) {
+    SceneObject* found = nullptr;
+    root.forEachInTree([&](SceneObject& o) {
+        if (found || (!includeInactive && !o.activeInHierarchy())) return false;
+        if (match(o)) found = &o;
+        return !found;
+    });
+    return found;
 }
 } // namespace
 
@@ -406,15 +410,14 @@ bool World::retire(SceneObject* object) {
     if (!object || object->destroyQueued_) return false;
     object->destroyQueued_ = true;
     object->propagateActive(false);
-    std::function<void(SceneObject&)> forgetAll = [&](SceneObject& o) {
+    object->forEachInTree([&](SceneObject& o) {
         o.destroyQueued_ = true;
         for (auto& c : o.components_) {
             stopRoutines(*c);
             forget(*c);
         }
-        for (auto& child : o.children_) forgetAll(*child);
-    };
-    forgetAll(*object);
+        return true;
+    });
     return true;
 }
 

@@ -37,7 +37,10 @@ Routine MenuAdDisplay::SoFast() {
     co_await picture;
     Image* panel = object()->get<Image>();
     if (!panel) co_return;
-    panel->setOverridePicture(picture.download->ok() ? picture.download->picture() : Texture::fromAsset(img));
+    if (picture.download->ok())
+        panel->setOverridePicture(picture.download->picture());
+    else if (!img.empty())
+        panel->setOverridePicture(Texture::fromAsset(img));
 }
 
 void MenuAdDisplay::enableimage() {

@@ -12,7 +12,7 @@ class MenuAdDisplay : public Behaviour {
 public:
     std::string textureurl;
     std::string gameurl;
-    std::string img; // a picture file under assets/
+    std::string img; // a picture file under assets/; empty: the panel's own look stays
     Ref<SceneObject> Menuads;
     Ref<SceneObject> closebutton;
     Ref<SceneObject> bg;

@@ -5,7 +5,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/web/Network.h"
 #include "promo/MenuAdButtonHandler.h"
+#include "promo/MenuAdDisplay.h"
 #include "promo/OrbAdsManager.h"
 #include "promo/PromoWorld.h"
 
@@ -122,6 +126,58 @@ TEST(MenuAd, AFailedPictureSkipsTheAd) {
     EXPECT_EQ(r.handler(), nullptr);
     EXPECT_FALSE(r.w.loader().isMenuAdShown);
     EXPECT_GT(r.w.runUntilMenu(), 0);
+}
+
+// The menu's promo panel, in a canvas of its own, after a start-up that read the menu ad's fields.
+struct MenuPanelRun {
+    test::PromoWorld w;
+    MenuAdDisplay* display = nullptr;
+    explicit MenuPanelRun(const std::string& picture) {
+        w.writeScene("MainMenu", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "offset": [0, 0], "size": [0, 0]}],
+            "children": [{"template": "Promo/MenuAdPanel"}]}]})");
+        OrbReadXML::MenuAdTextureurl = w.server.url(picture);
+        OrbReadXML::Menuadlink = "https://promo.example/panel";
+        Network::setOverride(false);
+        w.start();
+        EXPECT_GT(w.runUntilMenu(), 0);
+        display = w.world.findFirst<MenuAdDisplay>(true);
+    }
+};
+
+TEST(MenuAdPanel, ShowsTheDownloadOrItsOwnLookAfterTwoSeconds) {
+    for (const char* picture : {"/picture.png", "/404"}) {
+        SCOPED_TRACE(picture);
+        MenuPanelRun r(picture);
+        ASSERT_NE(r.display, nullptr);
+        EXPECT_TRUE(r.w.logged("gameurlhttps://promo.example/panel"));
+        EXPECT_TRUE(r.w.logged("textureurl" + r.w.server.url(picture)));
+        Image* panel = r.display->object()->get<Image>();
+        EXPECT_FALSE(panel->enabled());
+        EXPECT_FALSE(r.display->bg->get<Image>()->enabled());
+        r.w.run(2);
+        EXPECT_EQ(panel->overridePicture() != nullptr, std::string(picture) == "/picture.png");
+        r.w.run(120);
+        EXPECT_TRUE(panel->enabled());
+        EXPECT_TRUE(r.display->closebutton->get<Image>()->enabled());
+    }
+}
+
+TEST(MenuAdPanel, TouchOpensTheLinkAndCloseHidesIt) {
+    MenuPanelRun r("/picture.png");
+    ASSERT_NE(r.display, nullptr);
+    r.w.run(130);
+    auto* ui = r.w.world.system<UiSystem>();
+    const auto panelRect = ui->screenRect(*r.display->object());
+    ASSERT_TRUE(panelRect.has_value());
+    r.w.world.input().tap(Vec2(panelRect->x + 40, panelRect->y + panelRect->height - 40));
+    r.w.run(2);
+    EXPECT_NE(r.w.frameOf("url", "url", "https://promo.example/panel"), -1);
+    const auto closeRect = ui->screenRect(*r.display->closebutton);
+    ASSERT_TRUE(closeRect.has_value());
+    r.w.world.input().tap(Vec2(closeRect->x + closeRect->width / 2, closeRect->y + closeRect->height / 2));
+    r.w.run(2);
+    EXPECT_FALSE(r.display->Menuads->activeSelf());
 }
 
 } // namespace

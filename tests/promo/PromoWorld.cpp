@@ -63,6 +63,10 @@ PromoWorld::~PromoWorld() {
     std::filesystem::remove_all(dir_);
 }
 
+void PromoWorld::writeScene(const std::string& name, const std::string& json) {
+    writeFile(dir_ / "scenes" / (name + ".json"), json);
+}
+
 void PromoWorld::writeResource(const std::string& name, const std::string& text) {
     writeFile(dir_ / "resources" / (name + ".xml"), text);
 }

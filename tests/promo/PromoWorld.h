@@ -22,6 +22,7 @@ public:
     PromoWorld();
     ~PromoWorld();
 
+    void writeScene(const std::string& name, const std::string& json);
     void writeResource(const std::string& name, const std::string& text);
     void removeResource(const std::string& name);
     // An ad-setup file holding these elements.

@@ -7,6 +7,7 @@ list(APPEND PLATFORM_SOURCES
   platform/ui/RectTransform.cpp
   platform/ui/TextLabel.cpp
   platform/ui/UiLayout.cpp
+  platform/ui/UiFocus.cpp
   platform/ui/UiSystem.cpp
   platform/ui/UnitFloat.cpp
 )

@@ -6,6 +6,7 @@
 
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ui/UiFocus.h"
 
 namespace dh {
 
@@ -107,6 +108,19 @@ void GamepadPump::button(int which, bool down) {
         break;
     case SDL_CONTROLLER_BUTTON_A:
         input_.setHeld("Jump", down);
+        if (down) input_.press(UiFocus::Submit);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        if (down) input_.press(UiFocus::Up);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        if (down) input_.press(UiFocus::Down);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        if (down) input_.press(UiFocus::Left);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        if (down) input_.press(UiFocus::Right);
         break;
     case SDL_CONTROLLER_BUTTON_B:
         if (down) input_.press("Crouch");

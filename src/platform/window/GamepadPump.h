@@ -13,7 +13,8 @@ class Input;
 // Turns SDL game-controller events into the world's Input, as the touch controls would: the left
 // stick moves ("Horizontal", "Vertical"), the right stick looks, the right trigger fires ("z"),
 // the left trigger aims ("Aim"), X reloads, A jumps, B crouches, a click of the left stick or the
-// left shoulder runs ("Fire2"), Back and Start are the Back key. Pads may come and go at any time.
+// left shoulder runs ("Fire2"), Back and Start are the Back key; in the menus the D-pad moves the
+// focus and A presses (see UiFocus). Pads may come and go at any time.
 class GamepadPump {
 public:
     explicit GamepadPump(Input& input);

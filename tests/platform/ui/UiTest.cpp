@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/render/Gui.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 
@@ -325,6 +328,66 @@ TEST_F(UiTest, LabelsShowTheirTextInTheDumpAndCheckTheirAlignment) {
         R"({"objects": [{"name": "Kills", "components": [{"type": "TextLabel", "align": "middle"}]}]})",
         &error));
     EXPECT_NE(error.find("align"), std::string::npos) << error;
+}
+
+
+// Three buttons in a row and one below the middle, as a menu lays them out.
+constexpr const char* padMenu = R"([{"name": "Static", "components": [{"type": "UiProbe"}]},
+    {"name": "Menu", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Left", "components": [{"type": "RectTransform", "offset": [-300, 0], "size": [160, 80]},
+                                      {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+      {"name": "Middle", "components": [{"type": "RectTransform", "offset": [0, 0], "size": [160, 80]},
+                                        {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+      {"name": "Right", "components": [{"type": "RectTransform", "offset": [300, 0], "size": [160, 80]},
+                                       {"type": "UiProbe"},
+                                       {"type": "Button", "behaviour": "UiProbe", "operation": "Hit"}]},
+      {"name": "Below", "components": [{"type": "RectTransform", "offset": [40, 200], "size": [160, 80]},
+                                       {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]}]}])";
+
+TEST_F(UiTest, APadMovesAVisibleFocusThroughTheButtonsAndPresses) {
+    load(padMenu);
+    const UiFocus& focus = *world.system<UiFocus>();
+    const auto press = [&](const char* button) {
+        world.input().press(button);
+        world.step(dt);
+    };
+    world.step(dt);
+    EXPECT_EQ(focus.focused(), nullptr) << "no focus until the pad is used";
+
+    press(UiFocus::Right); // shows the focus where it starts, without moving
+    const SceneObject* first = focus.focused();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, at("Menu/Left")) << "the first screen starts at its top left";
+    const bool outlined = std::any_of(Gui::commands().begin(), Gui::commands().end(), [](const GuiCommand& c) {
+        return c.kind == GuiCommand::Kind::Box && c.border > 0;
+    });
+    EXPECT_TRUE(outlined) << "the focus is drawn";
+
+    press(UiFocus::Right);
+    EXPECT_EQ(focus.focused(), at("Menu/Middle"));
+    press(UiFocus::Right);
+    EXPECT_EQ(focus.focused(), at("Menu/Right"));
+    press(UiFocus::Right);
+    EXPECT_EQ(focus.focused(), at("Menu/Right")) << "nothing further right: it stays";
+    press(UiFocus::Down);
+    EXPECT_EQ(focus.focused(), at("Menu/Below")) << "the button below, though off to the side";
+    press(UiFocus::Up);
+    EXPECT_EQ(focus.focused(), at("Menu/Middle")) << "straight up beats the nearer one at the side";
+
+    press(UiFocus::Submit);
+    EXPECT_EQ(probe().hits, 1);
+    press(UiFocus::Right);
+    press(UiFocus::Submit);
+    EXPECT_EQ(at("Menu/Right")->get<UiProbe>()->hits, 1);
+
+    // A button that goes away hands the focus to its nearest neighbour; a touch hides it.
+    at("Menu/Right")->setActive(false);
+    world.step(dt);
+    EXPECT_EQ(focus.focused(), at("Menu/Middle"));
+    world.input().tap(Vec2(10, 10));
+    world.step(dt);
+    EXPECT_EQ(focus.focused(), nullptr);
+    EXPECT_EQ(probe().hits, 1);
 }
 
 } // namespace

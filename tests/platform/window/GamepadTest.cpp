@@ -85,12 +85,15 @@ TEST_F(GamepadTest, ButtonsReloadJumpCrouchRunAndGoBack) {
     button(SDL_CONTROLLER_BUTTON_B, true);
     button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
     button(SDL_CONTROLLER_BUTTON_START, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     frame();
     EXPECT_TRUE(input.pressed("Reload"));
     EXPECT_TRUE(input.held("Jump"));
     EXPECT_TRUE(input.pressed("Crouch"));
     EXPECT_TRUE(input.held("Fire2"));
     EXPECT_TRUE(input.backPressed());
+    EXPECT_TRUE(input.pressed("NavRight")) << "the D-pad moves the menus' focus";
+    EXPECT_TRUE(input.pressed("Submit")) << "and A presses the focused button";
 }
 
 TEST_F(GamepadTest, PullingThePadOutLetsGoOfWhatItHeld) {
