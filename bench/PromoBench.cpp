@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "platform/Assets.h"
+#include "platform/Log.h"
+#include "platform/web/Network.h"
+#include "promo/AdIDs.h"
 #include "platform/World.h"
 #include "platform/render/Texture.h"
 #include "platform/web/PictureDecoder.h"
@@ -86,6 +89,47 @@ void BM_LongestFrameDuringDribble(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LongestFrameDuringDribble)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The start scene in a window's way (background downloads) against a local server holding both
+// documents: frames until the loader has read the game's document, and the longest of them.
+void BM_StartUpWithLocalServer(benchmark::State& state) {
+    test::TestServer server;
+    const std::string all = "<gameconfigs><stonevale linkto=\"" + server.url("/game.xml") + "\"/></gameconfigs>";
+    server.serve("/all.xml", all);
+    server.serve("/game.xml", *readTextResource("GameConfigs"));
+    Network::setOverride(true);
+    AdIDs::RunXmlUrls = std::make_pair(server.url("/all.xml"), server.url("/all.xml"));
+    Log::setEcho(false);
+    for (auto _ : state) {
+        Log::clear();
+        World world;
+        world.system<WebClient>()->setMode(WebClient::Mode::Background);
+        std::string error;
+        if (!world.loadSceneNow("Start", &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        double longest = 0;
+        int frames = 0;
+        auto read = [] {
+            for (const auto& l : Log::recent())
+                if (l.rfind("current id info : ", 0) == 0) return true;
+            return false;
+        };
+        while (!read() && frames < 600) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.step(1.0f / 60.0f);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        state.counters["frames_to_read"] = frames;
+        state.counters["longest_frame_ms"] = longest;
+    }
+    Network::setOverride(std::nullopt);
+    AdIDs::RunXmlUrls.reset();
+}
+BENCHMARK(BM_StartUpWithLocalServer)->Iterations(3)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

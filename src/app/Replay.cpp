@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/PrefsJson.h"
+#include "core/PrefsJson.h"
 #include "core/BuildSettings.h"
 #include "platform/InputPlayback.h"
 #include "platform/OutputFile.h"

@@ -6,7 +6,6 @@ list(APPEND APP_SOURCES
   app/Play.cpp
   app/Shot.cpp
   app/SaveTransfer.cpp
-  app/PrefsJson.cpp
   app/PlayerSettings.cpp
   app/Replay.cpp
   app/ReplayViewer.cpp

@@ -2,5 +2,7 @@
 list(APPEND CORE_SOURCES
   core/GunCatalogue.cpp
   core/KeyTable.cpp
+  core/PrefsJson.cpp
+  core/SaveFile.cpp
   core/SceneHelpers.cpp
 )

@@ -6,10 +6,12 @@ list(APPEND GAMEPLAY_SOURCES
   gameplay/FadeOut.cpp
   gameplay/FireControl.cpp
   gameplay/HuntHud.cpp
+  gameplay/KillCam.cpp
   gameplay/LookAtHealth.cpp
   gameplay/RemoveAfter.cpp
   gameplay/Script_Main.cpp
   gameplay/Test_UiShoot.cpp
+  gameplay/XrayLook.cpp
   gameplay/playercontroller.cpp
   gameplay/raycastfire.cpp
 )

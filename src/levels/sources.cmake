@@ -6,6 +6,7 @@ list(APPEND GAME_SOURCES
   levels/Lev_Incscript.cpp
   levels/LevelEnd.cpp
   levels/Levelfail_.cpp
+  levels/ShotStars.cpp
 )
 
 # The level behaviours and their shared frame.

@@ -355,8 +355,10 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& path, 
         return nullptr;
     }
     auto& opened = std::get<Opened>(result);
-    return std::unique_ptr<PrefsStore>(
+    std::unique_ptr<PrefsStore> store(
         new PrefsStore(opened.db.release(), opened.upsert.release(), std::move(opened.cache)));
+    store->path_ = path;
+    return store;
 }
 
 std::optional<std::filesystem::path> PrefsStore::defaultPath(std::string* why) {

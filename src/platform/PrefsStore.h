@@ -63,6 +63,8 @@ public:
 
     // Every key with its value, sorted by key.
     std::vector<Entry> entries() const;
+    // The file the store lives in; ":memory:" for a store in memory.
+    const std::filesystem::path& path() const { return path_; }
 
     // Replaces every key of the store with `all` in one transaction: afterwards the file holds
     // exactly these keys, or, when anything fails (false, `*error` set), exactly what it held.
@@ -76,6 +78,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* upsert_;
     std::map<std::string, Value, std::less<>> cache_;
+    std::filesystem::path path_;
 };
 
 } // namespace dh

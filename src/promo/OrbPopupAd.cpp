@@ -32,7 +32,11 @@ void OrbPopupAd::SetPositions() {
         if (i + 1 == icons.size())
             Log::line("MoreGamesIcon1Texture picture " + std::to_string((*picture)->width()) + "x" +
                       std::to_string((*picture)->height()));
-        if (MeshRenderer* r = icon ? icon->get<MeshRenderer>() : nullptr) r->material.picture = *picture;
+        // The picture replaces the template's own look, tint included.
+        if (MeshRenderer* r = icon ? icon->get<MeshRenderer>() : nullptr) {
+            r->material.picture = *picture;
+            r->material.colour = Colour{1, 1, 1, 1};
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "levels/LevelEnd.h"
 #include "levels/Levelfail_.h"
 #include "levels/MissionObj_Script.h"
+#include "levels/ShotStars.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
@@ -325,6 +326,25 @@ TEST_F(MissionTest, HuntHidesThePreview) {
     EXPECT_TRUE(activePreviews().empty());
     for (SceneObject* cam : {grass, desert, snow}) EXPECT_FALSE(cam->activeSelf());
     EXPECT_TRUE(controller->GrassEnvi->activeSelf());
+}
+
+} // namespace
+} // namespace dh
+
+namespace dh {
+namespace {
+
+// The win screen's stars follow the share of kills made with kill shots.
+TEST(ShotStarsTest, StarsFollowTheShareOfKillShots) {
+    struct Case {
+        std::int32_t kills, killShots;
+        int stars;
+    };
+    const Case cases[] = {{10, 10, 3}, {10, 12, 3}, {10, 5, 2}, {10, 4, 1}, {3, 1, 1}, {1, 0, 1}, {0, 0, 1},
+                          {2147483647, 2147483647, 3}, {2147483647, 1073741824, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ShotStars::starsFor(c.kills, c.killShots), c.stars) << c.killShots << " of " << c.kills;
+    EXPECT_EQ(ShotStars::text(2), "\u2605 \u2605 \u2606");
 }
 
 } // namespace

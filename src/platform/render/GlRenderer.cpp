@@ -67,6 +67,7 @@ uniform vec3 uFogColour;
 uniform vec2 uFog;
 uniform vec3 uEye;
 uniform int uMode;
+uniform float uSaturation;
 uniform sampler2D uTex;
 out vec4 fragColour;
 void main() {
@@ -83,6 +84,7 @@ void main() {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 hemi = mix(vec3(0.62, 0.6, 0.58), uSkyTint, n.y * 0.5 + 0.5);
         rgb *= uLightColour * (uAmbient * hemi + (1.0 - uAmbient) * 1.25 * diffuse * uIntensity);
+        if ((uMode & 2) == 0) rgb = mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation);
     }
     if ((uMode & 2) != 0) {
         float rim = 1.0 - abs(dot(n, toEye / max(dist, 0.0001)));
@@ -118,6 +120,7 @@ uniform vec3 uHorizon;
 uniform vec3 uFog;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
+uniform float uSaturation;
 out vec4 fragColour;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
@@ -126,7 +129,7 @@ void main() {
     float sun = max(dot(dir, -uSunDir), 0.0);
     float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
     rgb += uSunColour * (smoothstep(0.9985, 0.9995, sun) * 0.9 + s16 * 0.1);
-    fragColour = vec4(rgb, 1.0);
+    fragColour = vec4(mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation), 1.0);
 }
 )";
 
@@ -317,9 +320,10 @@ bool GlRenderer::init(std::string* error) {
            u(meshProgram_, "uLightDir"), u(meshProgram_, "uLightColour"), u(meshProgram_, "uIntensity"),
            u(meshProgram_, "uAmbient"),  u(meshProgram_, "uSkyTint"),     u(meshProgram_, "uFogColour"),
            u(meshProgram_, "uFog"),      u(meshProgram_, "uEye"),         u(meshProgram_, "uMode"),
-           u(meshProgram_, "uTex")};
+           u(meshProgram_, "uTex"),      u(meshProgram_, "uSaturation")};
     su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uSky"),    u(skyProgram_, "uHorizon"),
-           u(skyProgram_, "uFog"),         u(skyProgram_, "uSunDir"), u(skyProgram_, "uSunColour")};
+           u(skyProgram_, "uFog"),         u(skyProgram_, "uSunDir"), u(skyProgram_, "uSunColour"),
+           u(skyProgram_, "uSaturation")};
     fu_ = {u(fxProgram_, "uViewProj"), u(fxProgram_, "uEye"), u(fxProgram_, "uFogColour"),
            u(fxProgram_, "uFog"), u(fxProgram_, "uRound")};
     uu_ = {u(uiProgram_, "uScreen"), u(uiProgram_, "uTex")};
@@ -537,6 +541,8 @@ void GlRenderer::drawCamera(const Camera& camera, int width, int height) {
     drawEffects(viewProj, eye, camera.object()->right(), camera.object()->up());
     drawWorldUi(viewProj, eye);
     drawItems(scene_.xray, viewProj, eye, true);
+    const float pixel = 2.0f * std::tan(glm::radians(camera.fov) * 0.5f) / static_cast<float>(height);
+    drawGlows(viewProj, eye, camera.object()->right(), camera.object()->up(), pixel);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -561,6 +567,7 @@ void GlRenderer::drawSky(const Mat4& viewProj) {
     tinted(e.fog, su_.fog);
     glUniform3f(su_.sunDir, s.direction.x, s.direction.y, s.direction.z);
     glUniform3f(su_.sunColour, s.colour.r, s.colour.g, s.colour.b);
+    glUniform1f(su_.saturation, s.saturation);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -582,6 +589,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
     glUniform3f(mu_.lightColour, s.colour.r, s.colour.g, s.colour.b);
     glUniform1f(mu_.intensity, s.intensity);
     glUniform1f(mu_.ambient, s.ambient);
+    glUniform1f(mu_.saturation, s.saturation);
     glUniform3f(mu_.skyTint, 0.85f + 0.3f * e.sky.r, 0.85f + 0.3f * e.sky.g, 0.85f + 0.3f * e.sky.b);
     glUniform3f(mu_.fogColour, e.fog.r * s.colour.r, e.fog.g * s.colour.g, e.fog.b * s.colour.b);
     glUniform2f(mu_.fog, e.fogStart, e.fogEnd);
@@ -615,7 +623,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
         const Material& m = item.material ? *item.material : plain;
         std::shared_ptr<const Texture> picture = m.picture;
         if (!picture && !m.texture.empty()) picture = Texture::fromAsset(m.texture);
-        const int mode = (picture ? 1 : 0) | (translucent ? 2 : 0) | (m.unlit ? 4 : 0);
+        const int mode = (picture ? 1 : 0) | (translucent ? 2 : 0) | (m.unlit || m.glow ? 4 : 0);
         glUniform1i(mu_.mode, mode);
         glBindTexture(GL_TEXTURE_2D, textureFor(picture));
         glUniform4f(mu_.colour, m.colour.r, m.colour.g, m.colour.b, m.colour.a);
@@ -705,6 +713,41 @@ void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3
     glBindVertexArray(0);
 }
 
+void GlRenderer::drawGlows(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp, float pixel) {
+    if (scene_.glows.empty()) return;
+    glUseProgram(fxProgram_);
+    glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
+    glUniform2f(fu_.fog, 1e9f, 2e9f); // a glow is meant to be seen at any range
+    glUniform1i(fu_.round, 3);
+    glDisable(GL_CULL_FACE);
+    for (const RenderScene::Glow& g : scene_.glows) {
+        const Vec3 toEye = eye - g.centre;
+        const float distance = glm::length(toEye);
+        if (distance < 1e-3f) continue;
+        // Twice the mesh's size, and never less than 28 pixels across, so a far organ still shows.
+        const float size = std::max(g.radius * 2.0f, 14.0f * pixel * distance);
+        // In front of the mesh's own surface, which would hide half of it.
+        const Vec3 c = g.centre + toEye / distance * std::min(g.radius * 1.1f, distance * 0.5f);
+        const Vec3 r = camRight * size, u = camUp * size;
+        const Colour col{g.colour.r, g.colour.g, g.colour.b, 0.75f};
+        const Vec3 corners[6] = {c - r - u, c + r - u, c + r + u, c - r - u, c + r + u, c - r + u};
+        const float uvs[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 6; ++i)
+            fx_.push_back({corners[i].x, corners[i].y, corners[i].z, uvs[i][0], uvs[i][1], byte(col.r), byte(col.g),
+                           byte(col.b), byte(col.a)});
+    }
+    glBindVertexArray(fxVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx_.size() * sizeof(VertexFx)), fx_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fx_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<long>(fx_.size() / 3);
+    fx_.clear();
+    glBindVertexArray(0);
+}
+
 void GlRenderer::gatherUi(World& world) {
     uiCommands_.clear();
     worldUi_.clear();
@@ -722,7 +765,8 @@ void GlRenderer::gatherUi(World& world) {
         if (in.touch(i).phase != Touch::Phase::Ended)
             if (const SceneObject* o = ui->hitTest(in.touch(i).position)) pressed.push_back(o);
     for (const UiSystem::Element& e : elements) {
-        if (cutaway && !e.worldSpace && e.canvas->object() != cutaway && !e.canvas->object()->isDescendantOf(cutaway))
+        if (cutaway && !e.worldSpace &&
+            (!e.canvas || (e.canvas->object() != cutaway && !e.canvas->object()->isDescendantOf(cutaway))))
             continue;
         const bool down = e.button && e.button->pressable() &&
                           std::find(pressed.begin(), pressed.end(), e.object) != pressed.end();

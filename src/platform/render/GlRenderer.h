@@ -63,6 +63,8 @@ private:
     void drawSky(const Mat4& viewProj);
     void drawItems(const std::vector<DrawItem>& items, const Mat4& viewProj, Vec3 eye, bool translucent);
     void drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp);
+    // Halos of glowing meshes, over everything translucent; `pixel` is one pixel's size at unit distance.
+    void drawGlows(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp, float pixel);
     void drawCommands(const std::vector<GuiCommand>& commands, int width, int height);
     // UI canvases: screen ones become 2D commands, world-space ones quads in each camera's pass.
     void gatherUi(World& world);
@@ -98,10 +100,10 @@ private:
     unsigned emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, white_ = 0;
     struct {
         int model, viewProj, colour, lightDir, lightColour, intensity, ambient, skyTint, fogColour, fog, eye,
-            mode, tex;
+            mode, tex, saturation;
     } mu_{};
     struct {
-        int invViewProj, sky, horizon, fog, sunDir, sunColour;
+        int invViewProj, sky, horizon, fog, sunDir, sunColour, saturation;
     } su_{};
     struct {
         int viewProj, eye, fogColour, fog, round;

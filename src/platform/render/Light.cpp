@@ -5,7 +5,8 @@
 namespace dh {
 
 DH_REGISTER(Light) {
-    t.field("colour", &Light::colour).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+    t.field("colour", &Light::colour).field("intensity", &Light::intensity).field("ambient", &Light::ambient)
+        .field("saturation", &Light::saturation);
 }
 
 } // namespace dh

@@ -12,6 +12,7 @@ public:
     Colour colour{1.0f, 0.97f, 0.9f, 1.0f};
     float intensity = 1;
     float ambient = 0.45f;
+    float saturation = 1; // 0 draws the lit world and the sky in greys
 };
 
 } // namespace dh

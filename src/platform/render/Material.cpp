@@ -6,7 +6,8 @@ void Material::reflect(RecordFields<Material>& f) {
     f.field("colour", &Material::colour)
         .field("texture", &Material::texture)
         .field("xray", &Material::xray)
-        .field("unlit", &Material::unlit);
+        .field("unlit", &Material::unlit)
+        .field("glow", &Material::glow);
 }
 
 } // namespace dh

@@ -20,6 +20,9 @@ struct Material {
     bool xray = false;
     // Ignores the light and fog (muzzle flashes, glowing markers).
     bool unlit = false;
+    // Glows through what covers it: drawn unlit, with a soft halo that keeps a few pixels' size at
+    // any range (the organs in the X-ray view).
+    bool glow = false;
     // A picture set in code (e.g. a downloaded promo picture); wins over `texture`.
     std::shared_ptr<const Texture> picture;
 

@@ -14,6 +14,14 @@
 
 namespace dh {
 
+namespace {
+
+Colour tint(Colour a, Colour b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+} // namespace
+
 void RenderScene::gatherCameras(World& world) {
     cameras.clear();
     world.visit([&](SceneObject& o) {
@@ -32,6 +40,7 @@ void RenderScene::gather(World& world) {
     lines.clear();
     particles.clear();
     shadows.clear();
+    glows.clear();
     std::vector<const BlobShadow*> blobs;
     const Environment* env = nullptr;
     const Landscape* place = nullptr;
@@ -43,9 +52,18 @@ void RenderScene::gather(World& world) {
             Component* raw = c.get();
             if (auto* r = dynamic_cast<MeshRenderer*>(raw)) {
                 if (!r->visible) continue;
-                if (auto mesh = r->mesh(); mesh && !mesh->empty())
-                    (r->material.xray ? xray : solid)
-                        .push_back({std::move(mesh), o.localToWorld(), &r->material, nullptr, 0});
+                if (auto mesh = r->mesh(); mesh && !mesh->empty()) {
+                    const Mat4 m = o.localToWorld();
+                    if (r->material.glow) {
+                        const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+                        const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])),
+                                                      glm::length(Vec3(m[2]))});
+                        glows.push_back({Vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f)),
+                                         glm::length(hi - lo) * 0.5f * scale,
+                                         tint(r->material.colour, mesh->colours.empty() ? Colour{} : mesh->colours[0])});
+                    }
+                    (r->material.xray ? xray : solid).push_back({std::move(mesh), m, &r->material, nullptr, 0});
+                }
             } else if (auto* g = dynamic_cast<GunModel*>(raw)) {
                 if (g->visible)
                     (g->material.xray ? xray : solid)
@@ -98,6 +116,7 @@ void RenderScene::gather(World& world) {
         sun.colour = light->colour;
         sun.intensity = light->intensity;
         sun.ambient = std::clamp(light->ambient, 0.0f, 1.0f);
+        sun.saturation = std::clamp(light->saturation, 0.0f, 1.0f);
     } else {
         sun.direction = glm::normalize(sun.direction);
     }

@@ -31,6 +31,7 @@ struct SunLight {
     Colour colour{1.0f, 0.97f, 0.9f, 1.0f};
     float intensity = 1;
     float ambient = 0.45f;
+    float saturation = 1;
 };
 
 // What a frame draws, gathered from the live world without any GL: cameras in depth order, the
@@ -49,6 +50,13 @@ public:
         float strength;
     };
     std::vector<Shadow> shadows;
+    // Halos round glowing meshes: centre and radius in the world.
+    struct Glow {
+        Vec3 centre;
+        float radius;
+        Colour colour;
+    };
+    std::vector<Glow> glows;
     SkySettings environment;
     SunLight sun;
 

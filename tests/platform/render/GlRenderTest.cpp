@@ -17,6 +17,7 @@
 #include "XvfbDisplay.h"
 #include "platform/Behaviour.h"
 #include "platform/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlFramebuffer.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Gui.h"
@@ -253,6 +254,36 @@ TEST_F(GlRenderTest, HudControlsAreDrawnOnScreenAtWideAndUltrawideSizes) {
             EXPECT_GT(difference(on, off, x - r, y - r, x + r, y + r), 0.03f)
                 << c.name << " is drawn at " << w << "x" << h;
         }
+    }
+}
+
+// A cut-away camera (the bullet camera) shows the world and its own canvas only: not one pixel of
+// the HUD's canvases or of the GUI pass (the touch controls) is drawn while it is the top camera.
+TEST_F(GlRenderTest, UnderACutAwayCameraNoHudPixelIsDrawn) {
+    for (Vec2 size : {Vec2(1280, 720), Vec2(2560, 1080), Vec2(1024, 768)}) {
+        Gui::setScreenSize(size);
+        load("TestHud");
+        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        SceneObject* hud = world->findByName("HUD");
+        SceneObject* view = world->findByName("Camera");
+        ASSERT_TRUE(hud && view);
+        SceneObject* cut = world->createObject("CutAway");
+        cut->setPosition(view->position());
+        cut->setRotation(view->rotation());
+        auto* camera = cut->add<Camera>();
+        camera->depth = 10;
+        camera->hud = false;
+        world->step(1.0f / 60);
+        const Picture cutaway = shoot(w, h);
+        // The same view with the HUD turned off by hand: what the cut-away must match exactly.
+        hud->setActive(false);
+        world->step(1.0f / 60);
+        const Picture bare = shoot(w, h);
+        EXPECT_EQ(difference(cutaway, bare), 0.0f) << "HUD pixels under the cut-away at " << w << "x" << h;
+        hud->setActive(true);
+        camera->hud = true;
+        world->step(1.0f / 60);
+        EXPECT_GT(difference(shoot(w, h), bare), 0.005f) << "an ordinary top camera keeps the HUD";
     }
 }
 

@@ -281,12 +281,14 @@ Colour CreatureSpecies::paintColour(Paint paint, Colour skin) {
         return {0.86f, 0.82f, 0.7f, 1};
     case Paint::Eye:
         return {0.06f, 0.05f, 0.04f, 1};
+    // The organs glow in the X-ray view in colours that stay apart for colour-blind eyes too:
+    // yellow, vermilion and sky blue.
     case Paint::Brain:
-        return {0.93f, 0.62f, 0.68f, 1};
+        return {0.94f, 0.89f, 0.26f, 1};
     case Paint::Heart:
-        return {0.78f, 0.1f, 0.12f, 1};
+        return {1.0f, 0.42f, 0.1f, 1};
     case Paint::Lung:
-        return {0.9f, 0.45f, 0.5f, 1};
+        return {0.34f, 0.71f, 0.95f, 1};
     }
     return skin;
 }

@@ -43,7 +43,10 @@ void DinoBuilder::build() {
     for (const auto& part : s->parts)
         if (!part.skin())
             if (SceneObject* o = object()->findChild(part.path))
-                if (MeshRenderer* r = o->get<MeshRenderer>()) r->setEnabled(false);
+                if (MeshRenderer* r = o->get<MeshRenderer>()) {
+                    r->material.glow = true;
+                    r->setEnabled(false);
+                }
     for (const auto& part : s->parts)
         if (part.skin() && part.path != bodyPart)
             if (SceneObject* o = object()->findChild(part.path))

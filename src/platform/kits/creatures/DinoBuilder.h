@@ -11,7 +11,7 @@ class MeshRenderer;
 
 // Builds a dinosaur's low-poly body when its object is created: for every part of its species
 // (CreatureSpecies) it gives the part object a mesh renderer with that part's mesh, painted from
-// `colour`; the organs' renderers start off (the X-ray view turns them on). Then, every frame, the
+// `colour`; the organs' renderers glow and start off (the X-ray view turns them on). Then, every frame, the
 // skin parts take the body part's material, so a material change on the body (the X-ray look)
 // covers the whole animal. It also tells the physics that dinosaurs (CreatureSpecies::layer) pass
 // through one another. A template naming an unknown species, or

@@ -1,4 +1,4 @@
-#include "app/PrefsJson.h"
+#include "core/PrefsJson.h"
 
 #include <cmath>
 #include <limits>
