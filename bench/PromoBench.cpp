@@ -8,12 +8,12 @@
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
-#include "platform/web/Network.h"
-#include "promo/AdIDs.h"
 #include "platform/World.h"
 #include "platform/render/Texture.h"
+#include "platform/web/Network.h"
 #include "platform/web/PictureDecoder.h"
 #include "platform/web/WebClient.h"
+#include "promo/AdIDs.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -53,10 +53,13 @@ BENCHMARK(BM_ParsePackagedConfig)->Unit(benchmark::kMicrosecond);
 // A 512 x 512 promo picture (PNG of noise-like pixels) decoded in memory.
 void BM_DecodePromoPicture512(benchmark::State& state) {
     std::vector<unsigned char> rgba(512 * 512 * 4);
-    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
     std::string png;
     stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
         &png, 512, 512, 4, rgba.data(), 512 * 4);
     for (auto _ : state) {
         std::string why;
@@ -81,7 +84,9 @@ void BM_LongestFrameDuringDribble(benchmark::State& state) {
         for (int frame = 0; frame < 120; ++frame) {
             const auto t0 = std::chrono::steady_clock::now();
             world.step(1.0f / 60.0f);
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            longest = std::max(
+                longest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         state.counters["longest_frame_ms"] = longest;
@@ -94,7 +99,8 @@ BENCHMARK(BM_LongestFrameDuringDribble)->Iterations(1)->Unit(benchmark::kMillise
 // documents: frames until the loader has read the game's document, and the longest of them.
 void BM_StartUpWithLocalServer(benchmark::State& state) {
     test::TestServer server;
-    const std::string all = "<gameconfigs><stonevale linkto=\"" + server.url("/game.xml") + "\"/></gameconfigs>";
+    const std::string all =
+        "<gameconfigs><stonevale linkto=\"" + server.url("/game.xml") + "\"/></gameconfigs>";
     server.serve("/all.xml", all);
     server.serve("/game.xml", *readTextResource("GameConfigs"));
     Network::setOverride(true);
@@ -119,7 +125,9 @@ void BM_StartUpWithLocalServer(benchmark::State& state) {
         while (!read() && frames < 600) {
             const auto t0 = std::chrono::steady_clock::now();
             world.step(1.0f / 60.0f);
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            longest = std::max(
+                longest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             ++frames;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -15,7 +15,8 @@ void MenuAdButtonHandler::onStart() {
 
 void MenuAdButtonHandler::onFrame() {
     // While a web page of the bridge covers the screen, touches are not for the ad.
-    if (OrbMoreGames* bridge = OrbMoreGames::Instance(world()); bridge && (bridge->IsMoreGamesShowing || bridge->IsExitShowing))
+    if (OrbMoreGames* bridge = OrbMoreGames::Instance(world());
+        bridge && (bridge->IsMoreGamesShowing || bridge->IsExitShowing))
         return;
     if (!castTouchRay(world(), MainCamera.get(), ray, hit, touchPosition)) return;
     if (!world().input().primaryDown()) return;

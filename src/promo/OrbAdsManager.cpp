@@ -41,10 +41,17 @@ void OrbAdsManager::ShowPopupAd(GameState currentState) {
     if (CurrentIDPopupInfo.find(screen) == std::string::npos) return;
     const AdDetails* record = nullptr;
     switch (currentState) {
-    case GameState::MENU: record = &MenuPopup; break;
-    case GameState::LEVEL_COMPLETE: record = &LevelCompletePopup; break;
-    case GameState::LEVEL_FAIL: record = &LevelFailPopup; break;
-    default: return;
+    case GameState::MENU:
+        record = &MenuPopup;
+        break;
+    case GameState::LEVEL_COMPLETE:
+        record = &LevelCompletePopup;
+        break;
+    case GameState::LEVEL_FAIL:
+        record = &LevelFailPopup;
+        break;
+    default:
+        return;
     }
     const bool isLeftOn = CurrentIDLeftPopupInfo.find(screen) != std::string::npos;
     const bool isRightOn = CurrentIDRightPopupInfo.find(screen) != std::string::npos;
@@ -89,8 +96,10 @@ void OrbAdsManager::ShowPopupAd() {
     std::vector<BoxCollider*> colliders;
     popup_->object()->collectInChildren(renderers);
     popup_->object()->collectInChildren(colliders);
-    for (auto* r : renderers) r->setEnabled(true);
-    for (auto* c : colliders) c->setEnabled(true);
+    for (auto* r : renderers)
+        r->setEnabled(true);
+    for (auto* c : colliders)
+        c->setEnabled(true);
 }
 
 void OrbAdsManager::HidePopupAd() {
@@ -108,7 +117,8 @@ void OrbAdsManager::HidePopupAd() {
         }
         r->setEnabled(false);
     }
-    for (auto* c : colliders) c->setEnabled(false);
+    for (auto* c : colliders)
+        c->setEnabled(false);
 }
 
 DH_REGISTER(OrbAdsManager) {

@@ -18,7 +18,8 @@ OrbMoreGames* OrbMoreGames::Instance(World& world) {
 }
 
 void OrbMoreGames::callPlugin(const std::string& method, std::vector<std::string> args) {
-    if (auto* plugin = world().system<PlatformPlugin>()) plugin->callStatic(PluginClass, method, std::move(args));
+    if (auto* plugin = world().system<PlatformPlugin>())
+        plugin->callStatic(PluginClass, method, std::move(args));
 }
 
 void OrbMoreGames::onFrame() {
@@ -72,7 +73,8 @@ void OrbMoreGames::ShowToast(const std::string& message) {
 }
 
 void OrbMoreGames::AndroidCallNonStatic() {
-    if (auto* plugin = world().system<PlatformPlugin>()) plugin->callOnStaticField(PluginClass, "mContext", "setupViewStatic", {});
+    if (auto* plugin = world().system<PlatformPlugin>())
+        plugin->callOnStaticField(PluginClass, "mContext", "setupViewStatic", {});
 }
 
 void OrbMoreGames::shellhideWebView(const std::string&) {

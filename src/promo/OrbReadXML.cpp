@@ -54,10 +54,14 @@ bool readAttribute(const pugi::xml_node& node, const char* name, std::string& ou
 
 // Standard boolean parsing: "true" or "false", letter case ignored; anything else leaves `out`.
 bool parseBool(std::string text, bool& out) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (text == "true") out = true;
-    else if (text == "false") out = false;
-    else return false;
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text == "true")
+        out = true;
+    else if (text == "false")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -120,7 +124,8 @@ const std::array<PopupAttribute, 12> kPopupAttributes = {{
 
 void fillPopup(AdDetails& record, const char* element) {
     const pugi::xml_node node = config(element);
-    for (const auto& a : kPopupAttributes) readAttribute(node, a.name, record.*a.field);
+    for (const auto& a : kPopupAttributes)
+        readAttribute(node, a.name, record.*a.field);
 }
 
 struct PictureStep {
@@ -280,9 +285,9 @@ void OrbReadXML::LoadLocalXML() {
     }
     const pugi::xml_parse_result parsed = xmlDoc.load_buffer(text->data(), text->size());
     if (!parsed) {
-        KestrelDebug::LogError(
-            std::string("Kestrel XML reading error please check resources xml file name with the name you have given ") +
-            parsed.description());
+        KestrelDebug::LogError(std::string("Kestrel XML reading error please check resources xml file name "
+                                           "with the name you have given ") +
+                               parsed.description());
         xmlDoc.reset();
     }
 }

@@ -6,7 +6,8 @@
 
 namespace dh {
 
-void FieldCodec<std::shared_ptr<const Texture>>::read(std::shared_ptr<const Texture>& v, const Json& j, RefResolver&) {
+void FieldCodec<std::shared_ptr<const Texture>>::read(std::shared_ptr<const Texture>& v, const Json& j,
+                                                      RefResolver&) {
     if (!j.is_null()) throw FieldError("a picture is set at run time; give null");
     v.reset();
 }

@@ -19,9 +19,16 @@ TEST(AdSetup, ReadsTheFileIntoTheSettings) {
     };
     const Case cases[] = {
         {"every element",
-         {{"AdmobID", "ca-app-1"}, {"XmlUrl", "https://a.example/x.xml"}, {"BackUpXmlUrl", "https://b.example/x.xml"},
-          {"LocalXmlFileName", "Local.xml"}, {"XmlID", "7"}, {"IsPortraitGame", "True"}, {"LevelLoadTime", "1.25"},
-          {"MarketLink", "https://store.example/dino"}, {"GameName", "Dino"}, {"GameDescription", "Hunt"},
+         {{"AdmobID", "ca-app-1"},
+          {"XmlUrl", "https://a.example/x.xml"},
+          {"BackUpXmlUrl", "https://b.example/x.xml"},
+          {"LocalXmlFileName", "Local.xml"},
+          {"XmlID", "7"},
+          {"IsPortraitGame", "True"},
+          {"LevelLoadTime", "1.25"},
+          {"MarketLink", "https://store.example/dino"},
+          {"GameName", "Dino"},
+          {"GameDescription", "Hunt"},
           {"GamePackageName", "io.example.dino"}},
          [] {
              EXPECT_EQ(AdIDs::Admob_ID, "ca-app-1");
@@ -38,9 +45,12 @@ TEST(AdSetup, ReadsTheFileIntoTheSettings) {
         {"false", {{"IsPortraitGame", "false"}}, [] { EXPECT_FALSE(AdIDs::IsPortraitGame); }},
         {"False", {{"IsPortraitGame", "False"}}, [] { EXPECT_FALSE(AdIDs::IsPortraitGame); }},
         {"FALSE", {{"IsPortraitGame", "FALSE"}}, [] { EXPECT_FALSE(AdIDs::IsPortraitGame); }},
-        {"AdDelayTime is written only", {{"AdDelayTime", "30"}}, [] { EXPECT_FLOAT_EQ(AdIDs::AdDelayTime, 90.0f); }},
+        {"AdDelayTime is written only",
+         {{"AdDelayTime", "30"}},
+         [] { EXPECT_FLOAT_EQ(AdIDs::AdDelayTime, 90.0f); }},
         {"NextLevel is stored", {{"NextLevel", "GamePlay"}}, [] { EXPECT_EQ(AdIDs::NextLevel, "GamePlay"); }},
-        {"an unreadable number keeps its default", {{"XmlID", "seven"}, {"LevelLoadTime", "soon"}},
+        {"an unreadable number keeps its default",
+         {{"XmlID", "seven"}, {"LevelLoadTime", "soon"}},
          [] {
              EXPECT_EQ(AdIDs::Xml_ID, 2);
              EXPECT_FLOAT_EQ(AdIDs::NextLevelLoadTime, 0.5f);
@@ -68,13 +78,15 @@ TEST(AdSetup, MissingOrBrokenFileLeavesTheDefaults) {
 
 TEST(AdSetup, SaveWritesEverySettingBack) {
     test::PromoWorld w;
-    w.writeEditorDetails({{"XmlID", "2"}, {"IsPortraitGame", "True"}, {"AdDelayTime", "90"}, {"GameName", "Old"}});
+    w.writeEditorDetails(
+        {{"XmlID", "2"}, {"IsPortraitGame", "True"}, {"AdDelayTime", "90"}, {"GameName", "Old"}});
     AdIDs::Xml_ID = 9;
     AdIDs::IsPortraitGame = false;
     AdIDs::AdDelayTime = 45.5f;
     AdIDs::GameName = "New";
     OrbReadXML::SaveAdDetails();
-    std::ifstream in(std::filesystem::path(std::getenv("DINOHUNT_ASSETS")) / "resources" / "EditorDetails.xml");
+    std::ifstream in(std::filesystem::path(std::getenv("DINOHUNT_ASSETS")) / "resources" /
+                     "EditorDetails.xml");
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("<XmlID>9</XmlID>"), std::string::npos) << text.str();

@@ -124,13 +124,15 @@ TEST(ConfigFlow, FallsBackStepByStep) {
         {"first is not XML, backup works", "/broken.xml", "/all.xml", kGameBody, true, "0_app_adm", 1},
         {"both fail: the packaged copy's link", "/404", "/hang", kGameBody, true, "0_app_adm", 1},
         {"game document fails twice: the packaged copy", "/all.xml", "/404", nullptr, true, packagedInfo, 2},
-        {"game document hostile twice: the packaged copy", "/all.xml", "/404", "endless", true, packagedInfo, 0},
+        {"game document hostile twice: the packaged copy", "/all.xml", "/404", "endless", true, packagedInfo,
+         0},
         {"game document missing and no packaged copy", "/all.xml", "/404", nullptr, false, "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::PromoWorld w;
-        w.server.serve("/all.xml", allInOne(w, c.game && std::string(c.game) == "endless" ? "/endless" : "/game.xml"));
+        w.server.serve("/all.xml",
+                       allInOne(w, c.game && std::string(c.game) == "endless" ? "/endless" : "/game.xml"));
         w.server.serve("/broken.xml", "<gameconfigs><stonevale linkto=\"http://x/\"></gameconfigs");
         if (c.game && std::string(c.game) != "endless") w.server.serve("/game.xml", configDocument(c.game));
         if (c.packaged)
@@ -181,12 +183,14 @@ TEST(ConfigFlow, BillionLaughsStaysSmall) {
     std::string doctype = "<!DOCTYPE gameconfigs [\n<!ENTITY lol \"lol\">\n";
     for (int i = 1; i <= 9; ++i) {
         doctype += "<!ENTITY lol" + std::to_string(i) + " \"";
-        for (int k = 0; k < 10; ++k) doctype += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+        for (int k = 0; k < 10; ++k)
+            doctype += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
         doctype += "\">\n";
     }
     doctype += "]>\n";
     test::PromoWorld w;
-    w.server.serve("/laughs.xml", doctype + "<gameconfigs><stonevale linkto=\"&lol9;\"/><g2 st=\"&lol9;\"/></gameconfigs>");
+    w.server.serve("/laughs.xml",
+                   doctype + "<gameconfigs><stonevale linkto=\"&lol9;\"/><g2 st=\"&lol9;\"/></gameconfigs>");
     w.writeResource("GameConfigs", configDocument("<g2 st=\"0_packaged\"/>"));
     w.configUrls("/laughs.xml", "/404");
     w.start();

@@ -23,10 +23,12 @@ struct MenuAdRun {
     test::PromoWorld w;
     explicit MenuAdRun(const std::string& landscapePicture = "/picture512.png") {
         w.writeEditorDetails({{"IsPortraitGame", "False"}});
-        w.server.serve("/all.xml", configDocument("<stonevale linkto=\"" + w.server.url("/game.xml") + "\"/>"));
-        w.server.serve("/game.xml", configDocument("<g2 st=\"1_x_y\"/><mpad img1=\"" + w.server.url("/picture.png") +
-                                                   "\" img2=\"" + w.server.url(landscapePicture) +
-                                                   "\" linkto=\"https://promo.example/game\"/>"));
+        w.server.serve("/all.xml",
+                       configDocument("<stonevale linkto=\"" + w.server.url("/game.xml") + "\"/>"));
+        w.server.serve("/game.xml",
+                       configDocument("<g2 st=\"1_x_y\"/><mpad img1=\"" + w.server.url("/picture.png") +
+                                      "\" img2=\"" + w.server.url(landscapePicture) +
+                                      "\" linkto=\"https://promo.example/game\"/>"));
         w.configUrls("/all.xml", "/404");
         w.start();
         w.run(8);

@@ -22,7 +22,8 @@ using test::configDocument;
 
 std::string popupAttributes(test::PromoWorld& w, const std::string& site) {
     std::string a;
-    for (const char* link : {"leftlinkto", "rightlinkto", "left1linkto", "right1linkto", "thirdlinkto", "third1linkto"})
+    for (const char* link :
+         {"leftlinkto", "rightlinkto", "left1linkto", "right1linkto", "thirdlinkto", "third1linkto"})
         a += std::string(" ") + link + "=\"https://" + site + ".example/" + link + "\"";
     for (const char* picture : {"lefticonlinkto", "righticonlinkto", "lefticon1linkto", "righticon1linkto",
                                 "thirdiconlinkto", "thirdicon1linkto"})
@@ -34,9 +35,10 @@ std::string popupAttributes(test::PromoWorld& w, const std::string& site) {
 void startWithPopups(test::PromoWorld& w, const std::string& right) {
     w.server.serve("/all.xml", configDocument("<stonevale linkto=\"" + w.server.url("/game.xml") + "\"/>"));
     w.server.serve("/game.xml",
-                   configDocument("<g2 st=\"0\" popupst=\"134\" popupstLeft=\"1\" popupstRight=\"" + right + "\"/>" +
-                                  "<MoreGames url=\"more.pkg\"/>" + "<menupopup" + popupAttributes(w, "menu") + "/>" +
-                                  "<levelfailpopup" + popupAttributes(w, "fail") + "/>"));
+                   configDocument("<g2 st=\"0\" popupst=\"134\" popupstLeft=\"1\" popupstRight=\"" + right +
+                                  "\"/>" + "<MoreGames url=\"more.pkg\"/>" + "<menupopup" +
+                                  popupAttributes(w, "menu") + "/>" + "<levelfailpopup" +
+                                  popupAttributes(w, "fail") + "/>"));
     w.configUrls("/all.xml", "/404");
     w.start();
     w.run(16); // the flow and six pictures one after another
@@ -149,15 +151,17 @@ TEST(BackKey, ClosesTheOpenPageBeforeOfferingTheExitPage) {
     EXPECT_FALSE(m.w.loader().showExitView);
     EXPECT_FALSE(m.w.world.system<PlatformPlugin>()->pageOpen());
     using Calls = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(pluginCalls(m.w.world), (Calls{{"showWebView", "https://play.google.com/store/apps/developer?id=Dinohunt+Games"},
-                                              {"hideWebView", ""}}));
+    EXPECT_EQ(pluginCalls(m.w.world),
+              (Calls{{"showWebView", "https://play.google.com/store/apps/developer?id=Dinohunt+Games"},
+                     {"hideWebView", ""}}));
     EXPECT_TRUE(m.w.logged("---pluginTest backSPace pressed"));
     // The page's closing reached the loader by its object's name.
     EXPECT_TRUE(m.w.logged("---shellhidewebview---"));
 
     m.back();
     EXPECT_TRUE(m.w.loader().showExitView);
-    EXPECT_EQ(pluginCalls(m.w.world).back(), std::make_pair(std::string("showWebView"), std::string("https://p.example/exit")));
+    EXPECT_EQ(pluginCalls(m.w.world).back(),
+              std::make_pair(std::string("showWebView"), std::string("https://p.example/exit")));
     m.back();
     EXPECT_FALSE(m.w.loader().showExitView);
     EXPECT_EQ(pluginCalls(m.w.world).back().first, "hideWebView");
@@ -192,7 +196,8 @@ TEST(Bridge, DialogsReachThePlugin) {
     EXPECT_TRUE(plugin->promoOpen());
     EXPECT_EQ(plugin->toast(), "Link copied to the clipboard");
     // The rate dialog opens the store page.
-    EXPECT_NE(m.w.frameOf("url", "url", "https://play.google.com/store/apps/details?id=io.dinohunt.game"), -1);
+    EXPECT_NE(m.w.frameOf("url", "url", "https://play.google.com/store/apps/details?id=io.dinohunt.game"),
+              -1);
     // The promo dialog's button calls back "PromoCallBack" on the loader's object, which has none.
     const GuiRect ok = plugin->closeButton(Gui::screenSize());
     m.w.world.input().tap(ok.centre());
@@ -208,7 +213,8 @@ TEST(Bridge, ThePagesCloseButtonCallsBack) {
     m.w.loader().IsMoreGamesShowing = true;
     m.w.world.input().tap(plugin->openButton(Gui::screenSize()).centre());
     m.w.run(2);
-    EXPECT_NE(m.w.frameOf("url", "url", "https://play.google.com/store/apps/developer?id=Dinohunt+Games"), -1);
+    EXPECT_NE(m.w.frameOf("url", "url", "https://play.google.com/store/apps/developer?id=Dinohunt+Games"),
+              -1);
     m.w.world.input().tap(plugin->closeButton(Gui::screenSize()).centre());
     m.w.run(2);
     EXPECT_FALSE(plugin->pageOpen());
@@ -227,7 +233,8 @@ SimResult sim(const std::string& args) {
     FILE* p = ::popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        out.append(buf, n);
     const int status = ::pclose(p);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
@@ -247,7 +254,8 @@ TEST(SimRun, TheSameServerGivesTheSameRun) {
     test::TestServer server;
     server.serve("/all.xml", configDocument("<stonevale linkto=\"" + server.url("/game.xml") + "\"/>"));
     server.serve("/game.xml", configDocument("<g2 st=\"1_a_b\"/><mpad img2=\"" + server.url("/picture.png") +
-                                             "\" img1=\"" + server.url("/picture.png") + "\" linkto=\"https://promo.example/g\"/>"));
+                                             "\" img1=\"" + server.url("/picture.png") +
+                                             "\" linkto=\"https://promo.example/g\"/>"));
     const std::string args = "--online --config-url " + server.url("/all.xml") + " --frames 30 --dump -";
     const SimResult a = sim(args), b = sim(args);
     ASSERT_EQ(a.status, 0);

@@ -29,12 +29,14 @@ std::string configDocument(const std::string& body) {
 
 PromoWorld::PromoWorld() {
     dir_ = std::filesystem::temp_directory_path() / ("dh-promo-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                                                     std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "resources");
-    std::filesystem::create_directory_symlink(std::filesystem::path(DINOHUNT_ASSET_DIR) / "templates", dir_ / "templates");
-    writeFile(dir_ / "scenes" / "Start.json",
-              R"({"objects": [{"name": "Camera", "position": [0, 1.7, -6], "components": [{"type": "Camera"}]},
+    std::filesystem::create_directory_symlink(std::filesystem::path(DINOHUNT_ASSET_DIR) / "templates",
+                                              dir_ / "templates");
+    writeFile(
+        dir_ / "scenes" / "Start.json",
+        R"({"objects": [{"name": "Camera", "position": [0, 1.7, -6], "components": [{"type": "Camera"}]},
                               {"template": "Promo/AdsManager"}]})");
     writeFile(dir_ / "scenes" / "MainMenu.json", R"({"objects": [{"name": "Menu"}]})");
     ::setenv("DINOHUNT_ASSETS", dir_.c_str(), 1);
@@ -77,7 +79,8 @@ void PromoWorld::removeResource(const std::string& name) {
 
 void PromoWorld::writeEditorDetails(const std::map<std::string, std::string>& elements) {
     std::string text = "<?xml version=\"1.0\"?>\n<adsetup>\n";
-    for (const auto& [k, v] : elements) text += "  <" + k + ">" + v + "</" + k + ">\n";
+    for (const auto& [k, v] : elements)
+        text += "  <" + k + ">" + v + "</" + k + ">\n";
     writeResource("EditorDetails", text + "</adsetup>\n");
 }
 
@@ -91,7 +94,8 @@ void PromoWorld::start() {
 }
 
 void PromoWorld::run(int frames) {
-    for (int i = 0; i < frames; ++i) world.step(1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i)
+        world.step(1.0f / 60.0f);
 }
 
 int PromoWorld::runUntilMenu(int maxFrames) {
@@ -116,7 +120,8 @@ bool PromoWorld::logged(const std::string& line) const {
 
 int PromoWorld::frameOf(const std::string& kind, const std::string& key, const std::string& value) const {
     for (const auto& e : world.events())
-        if (e.value("kind", "") == kind && e.contains(key) && e[key].is_string() && e[key].get<std::string>() == value)
+        if (e.value("kind", "") == kind && e.contains(key) && e[key].is_string() &&
+            e[key].get<std::string>() == value)
             return e.value("frame", -1);
     return -1;
 }

@@ -13,6 +13,7 @@ void AppLifetime::quit() {
     world().recordEvent("quit", nlohmann::ordered_json::object());
 }
 
-static const bool registered = World::registerSystem(typeid(AppLifetime), [] { return std::make_unique<AppLifetime>(); });
+static const bool registered =
+    World::registerSystem(typeid(AppLifetime), [] { return std::make_unique<AppLifetime>(); });
 
 } // namespace dh

@@ -41,11 +41,13 @@ GuiRect PlatformPlugin::closeButton(Vec2 screen) const {
 
 void PlatformPlugin::record(nlohmann::ordered_json fields) {
     nlohmann::ordered_json e = {{"what", "call"}};
-    for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        e[it.key()] = it.value();
     world().recordEvent("plugin", std::move(e));
 }
 
-void PlatformPlugin::callStatic(std::string_view className, std::string_view method, std::vector<std::string> args) {
+void PlatformPlugin::callStatic(std::string_view className, std::string_view method,
+                                std::vector<std::string> args) {
     record({{"class", className}, {"method", method}, {"args", args}});
     auto arg = [&args](std::size_t i) { return i < args.size() ? args[i] : std::string(); };
     if (className != kClass) {
@@ -63,7 +65,8 @@ void PlatformPlugin::callStatic(std::string_view className, std::string_view met
         toast_ = "Link copied to the clipboard";
         toastLeft_ = kToastSeconds;
     } else if (method == "showRatePopup") {
-        if (auto* opener = world().system<UrlOpener>(); opener && !storePage_.empty()) opener->open(storePage_);
+        if (auto* opener = world().system<UrlOpener>(); opener && !storePage_.empty())
+            opener->open(storePage_);
     } else if (method == "showPromo") {
         promoTitle_ = arg(0);
         promoObject_ = arg(1);
@@ -77,8 +80,8 @@ void PlatformPlugin::callStatic(std::string_view className, std::string_view met
     }
 }
 
-void PlatformPlugin::callOnStaticField(std::string_view className, std::string_view field, std::string_view method,
-                                       std::vector<std::string> args) {
+void PlatformPlugin::callOnStaticField(std::string_view className, std::string_view field,
+                                       std::string_view method, std::vector<std::string> args) {
     // The desktop has no platform context to set up; the call is recorded only.
     record({{"class", className}, {"field", field}, {"method", method}, {"args", args}});
 }
@@ -94,7 +97,8 @@ void PlatformPlugin::closePage() {
 
 void PlatformPlugin::step(World& world) {
     for (const Pending& p : std::exchange(pending_, {})) {
-        world.recordEvent("plugin", {{"what", "callback"}, {"object", p.object}, {"operation", p.op}, {"arg", p.arg}});
+        world.recordEvent("plugin",
+                          {{"what", "callback"}, {"object", p.object}, {"operation", p.op}, {"arg", p.arg}});
         if (world.callByObjectName(p.object, p.op, p.arg) == 0)
             Log::line("plugin: nothing named '" + p.object + "' takes the callback " + p.op);
     }
@@ -153,6 +157,7 @@ void PlatformPlugin::draw(Vec2 screen) const {
     }
 }
 
-static const bool registered = World::registerSystem(typeid(PlatformPlugin), [] { return std::make_unique<PlatformPlugin>(); });
+static const bool registered =
+    World::registerSystem(typeid(PlatformPlugin), [] { return std::make_unique<PlatformPlugin>(); });
 
 } // namespace dh

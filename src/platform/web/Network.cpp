@@ -15,7 +15,8 @@ std::optional<bool>& overrideValue() {
 
 // The interface's flags in /sys hold IFF_UP (1) and IFF_RUNNING (0x40).
 bool interfaceUp(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return false;
     std::ifstream in("/sys/class/net/" + name + "/flags");
     unsigned long flags = 0;
     if (!(in >> std::hex >> flags)) return false;

@@ -38,7 +38,8 @@ bool looksLikeJpeg(const std::uint8_t* d, std::size_t n) {
 // A PNG's size is in its first chunk, IHDR, big-endian, right after the signature.
 void pngSize(const std::uint8_t* d, std::size_t n, std::uint32_t& w, std::uint32_t& h) {
     auto be = [d](std::size_t at) {
-        return (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) | (std::uint32_t(d[at + 2]) << 8) | d[at + 3];
+        return (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) |
+               (std::uint32_t(d[at + 2]) << 8) | d[at + 3];
     };
     if (n >= 24 && std::memcmp(d + 12, "IHDR", 4) == 0) {
         w = be(16);
@@ -53,7 +54,8 @@ bool fail(std::string* error, const std::string& why) {
 
 } // namespace
 
-std::shared_ptr<const Texture> PictureDecoder::decode(const std::uint8_t* data, std::size_t size, std::string* error) {
+std::shared_ptr<const Texture> PictureDecoder::decode(const std::uint8_t* data, std::size_t size,
+                                                      std::string* error) {
     if (!data || (!looksLikePng(data, size) && !looksLikeJpeg(data, size))) {
         fail(error, "not a PNG or JPEG picture");
         return nullptr;
@@ -79,18 +81,20 @@ std::shared_ptr<const Texture> PictureDecoder::decode(const std::uint8_t* data, 
     }
     const auto limit = static_cast<std::uint32_t>(maxSide);
     if (sideW > limit || sideH > limit) {
-        fail(error, "picture of " + std::to_string(sideW) + "x" + std::to_string(sideH) + " pixels is larger than " +
-                        std::to_string(maxSide) + "x" + std::to_string(maxSide));
+        fail(error, "picture of " + std::to_string(sideW) + "x" + std::to_string(sideH) +
+                        " pixels is larger than " + std::to_string(maxSide) + "x" + std::to_string(maxSide));
         return nullptr;
     }
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, n, &w, &h, &channels, 4);
     if (!pixels || w > maxSide || h > maxSide) {
-        fail(error, std::string("broken picture: ") + (pixels ? "size differs from its header" : stbi_failure_reason()));
+        fail(error, std::string("broken picture: ") +
+                        (pixels ? "size differs from its header" : stbi_failure_reason()));
         stbi_image_free(pixels);
         return nullptr;
     }
-    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::vector<std::uint8_t> rgba(pixels,
+                                   pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
     return std::make_shared<const Texture>(w, h, std::move(rgba));
 }

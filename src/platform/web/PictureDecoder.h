@@ -14,7 +14,8 @@ class PictureDecoder {
 public:
     static constexpr int maxSide = 4096;
     // Null with the reason in *error when the bytes are not such a picture.
-    static std::shared_ptr<const Texture> decode(const std::uint8_t* data, std::size_t size, std::string* error);
+    static std::shared_ptr<const Texture> decode(const std::uint8_t* data, std::size_t size,
+                                                 std::string* error);
 };
 
 } // namespace dh

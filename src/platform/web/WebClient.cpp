@@ -161,6 +161,7 @@ void WebClient::step(World&) {
     collect();
 }
 
-static const bool registered = World::registerSystem(typeid(WebClient), [] { return std::make_unique<WebClient>(); });
+static const bool registered =
+    World::registerSystem(typeid(WebClient), [] { return std::make_unique<WebClient>(); });
 
 } // namespace dh

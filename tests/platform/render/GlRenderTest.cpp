@@ -22,6 +22,8 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Gui.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
@@ -284,6 +286,50 @@ TEST_F(GlRenderTest, UnderACutAwayCameraNoHudPixelIsDrawn) {
         camera->hud = true;
         world->step(1.0f / 60);
         EXPECT_GT(difference(shoot(w, h), bare), 0.005f) << "an ordinary top camera keeps the HUD";
+    }
+}
+
+// The X-ray look on a real dinosaur of the creature pack: its body a translucent shell over the
+// greyed world, its heart glowing in its own colour, far apart from the shell's pixels.
+TEST_F(GlRenderTest, InTheXrayViewTheHeartStandsOutFromTheBody) {
+    for (Vec2 size : {Vec2(1280, 720), Vec2(2560, 1080), Vec2(1024, 768)}) {
+        Gui::setScreenSize(size);
+        load("TestHud");
+        world->findByName("HUD")->setActive(false);
+        world->findByName("Target")->setActive(false);
+        SceneObject* dino = world->instantiate("Dinos/Triceratops", nullptr, Vec3(0, 0, 9),
+                                               quatFromEuler(Vec3(0, 90, 0)));
+        ASSERT_TRUE(dino);
+        // What the dinosaur's own look does with the view on: a shell body, the organ shown.
+        SceneObject* body = dino->findChild("Body");
+        SceneObject* heart = dino->findChild("Body/Heart");
+        ASSERT_TRUE(body && heart);
+        Material look;
+        look.colour = {0.45f, 0.8f, 1, 0.35f};
+        look.xray = true;
+        body->get<MeshRenderer>()->material = look;
+        heart->get<MeshRenderer>()->setEnabled(true);
+        world->findFirst<Light>()->saturation = 0.25f;
+        world->step(1.0f / 60);
+        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        const Picture p = shoot(w, h);
+        const Camera& camera = *world->findByName("Camera")->get<Camera>();
+        auto meanAt = [&](Vec3 world) {
+            const Vec3 s = camera.worldToScreen(world, size);
+            Vec3 sum(0.0f);
+            int n = 0;
+            for (int y = -2; y <= 2; ++y)
+                for (int x = -2; x <= 2; ++x, ++n)
+                    sum += p.at(std::clamp(static_cast<int>(s.x) + x, 0, w - 1),
+                                std::clamp(static_cast<int>(s.y) + y, 0, h - 1));
+            return sum / static_cast<float>(n);
+        };
+        const Vec3 organ = meanAt(heart->position());
+        const Vec3 shell = meanAt(dino->findChild("Body/Tail1")->position());
+        EXPECT_GT(glm::length(organ - shell), 0.35f)
+            << "heart " << organ.r << " " << organ.g << " " << organ.b << ", body " << shell.r << " " << shell.g
+            << " " << shell.b << " at " << w << "x" << h;
+        EXPECT_GT(organ.r, organ.b + 0.3f) << "the heart glows warm at " << w << "x" << h;
     }
 }
 

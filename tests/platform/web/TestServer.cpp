@@ -20,10 +20,13 @@ namespace dh::test {
 
 std::string TestServer::png(int width, int height) {
     std::vector<unsigned char> rgba(static_cast<std::size_t>(width * height * 4));
-    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>(i * 7);
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<unsigned char>(i * 7);
     std::string out;
     stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
         &out, width, height, 4, rgba.data(), width * 4);
     return out;
 }
@@ -34,7 +37,8 @@ namespace {
 std::string hugePngHeader() {
     std::string s("\x89PNG\r\n\x1a\n", 8);
     s += std::string("\0\0\0\x0dIHDR", 8);
-    for (int i = 0; i < 2; ++i) s += std::string("\x00\x01\x86\xa0", 4);
+    for (int i = 0; i < 2; ++i)
+        s += std::string("\x00\x01\x86\xa0", 4);
     s += std::string("\x08\x06\x00\x00\x00", 5);
     s += std::string("\0\0\0\0", 4);
     return s;
@@ -52,12 +56,14 @@ TestServer::TestServer() : server_(std::make_unique<httplib::Server>()) {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
-        while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!stopping_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         res.status = 503;
     });
     s.Get("/dribble", [this](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("application/xml", [this](std::size_t, httplib::DataSink& sink) {
-            for (int i = 0; i < 50 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (int i = 0; i < 50 && !stopping_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             return !stopping_ && sink.write("<", 1);
         });
     });
@@ -67,8 +73,10 @@ TestServer::TestServer() : server_(std::make_unique<httplib::Server>()) {
             return !stopping_ && sink.write(block.data(), block.size());
         });
     });
-    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
-    s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/"); });
+    s.Get("/to-file",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    s.Get("/to-ftp",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/"); });
     s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     s.Get(R"(/redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         const int n = std::stoi(req.matches[1]);
@@ -77,9 +85,14 @@ TestServer::TestServer() : server_(std::make_unique<httplib::Server>()) {
         else
             res.set_redirect("/redirect/" + std::to_string(n - 1));
     });
-    s.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(hugePngHeader(), "image/png"); });
-    s.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(png(8, 4), "image/png"); });
-    s.Get("/picture512.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(png(512, 512), "image/png"); });
+    s.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(hugePngHeader(), "image/png");
+    });
+    s.Get("/picture.png",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content(png(8, 4), "image/png"); });
+    s.Get("/picture512.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(png(512, 512), "image/png");
+    });
     s.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> g(lock_);
         auto it = bodies_.find(req.path);
@@ -92,7 +105,8 @@ TestServer::TestServer() : server_(std::make_unique<httplib::Server>()) {
     port_ = s.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() before the loop runs would be lost, and the join would wait for ever.
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestServer::~TestServer() {

@@ -62,11 +62,11 @@ TEST_F(WebClientTest, HostileAnswersFail) {
         Download::Kind kind;
     };
     const Case cases[] = {
-        {"/404", Download::Kind::Text},           {"/hang", Download::Kind::Text},
-        {"/dribble", Download::Kind::Text},       {"/endless", Download::Kind::Text},
-        {"/to-file", Download::Kind::Text},       {"/to-ftp", Download::Kind::Text},
-        {"/loop", Download::Kind::Text},          {"/huge.png", Download::Kind::Picture},
-        {"/404", Download::Kind::Picture},        {"/endless", Download::Kind::Picture},
+        {"/404", Download::Kind::Text},     {"/hang", Download::Kind::Text},
+        {"/dribble", Download::Kind::Text}, {"/endless", Download::Kind::Text},
+        {"/to-file", Download::Kind::Text}, {"/to-ftp", Download::Kind::Text},
+        {"/loop", Download::Kind::Text},    {"/huge.png", Download::Kind::Picture},
+        {"/404", Download::Kind::Picture},  {"/endless", Download::Kind::Picture},
     };
     for (const Case& c : cases) {
         auto d = c.kind == Download::Kind::Text ? client->getText(server.url(c.path))
@@ -82,8 +82,8 @@ TEST_F(WebClientTest, HostileAnswersFail) {
 }
 
 TEST_F(WebClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x", "", "http://", "javascript:alert(1)",
-                            "http://127.0.0.1/a b"}) {
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x", "", "http://",
+                            "javascript:alert(1)", "http://127.0.0.1/a b"}) {
         auto d = client->getText(url);
         EXPECT_EQ(runUntilDone(d), 1) << url;
         EXPECT_FALSE(d->ok()) << url;
@@ -129,7 +129,8 @@ TEST(PictureDecoderTest, HeaderIsCheckedBeforeDecoding) {
     };
     for (const Case& c : cases) {
         std::string why;
-        auto p = PictureDecoder::decode(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), &why);
+        auto p = PictureDecoder::decode(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(),
+                                        &why);
         EXPECT_EQ(p != nullptr, c.ok) << why;
         EXPECT_EQ(why.empty(), c.ok);
     }
