@@ -65,6 +65,7 @@ void playLevel(benchmark::State& state) {
 // What `dinohunt sim --bot --levels all` does: the twenty levels one after another, each loaded
 // from a fresh store holding the first gun, loads included.
 void allLevels(benchmark::State& state) {
+    double game = 0;
     for (auto _ : state) {
         int won = 0;
         for (int level = 1; level <= 20; ++level) {
@@ -79,9 +80,12 @@ void allLevels(benchmark::State& state) {
                 return;
             }
             won += t.won ? 1 : 0;
+            game += t.seconds;
         }
         state.counters["won"] = won;
     }
+    // Game seconds played per wall second, loads included.
+    state.counters["realtime"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
 }
 BENCHMARK(allLevels)->Iterations(3)->Unit(benchmark::kSecond);
 

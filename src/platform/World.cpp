@@ -189,10 +189,19 @@ SceneObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    visit([&](SceneObject& o) {
-        if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
+    visitActive([&](SceneObject& o) {
+        if (o.tag == tag) out.push_back(&o);
     });
     return out;
+}
+
+void World::visitActive(const std::function<void(SceneObject&)>& fn) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        roots_[i]->forEachInTree([&](SceneObject& o) {
+            if (!o.activeInHierarchy()) return false; // nothing below an inactive object is active
+            fn(o);
+            return true;
+        });
 }
 
 Component* World::findFirstByTypeName(std::string_view type, bool includeInactive) const {

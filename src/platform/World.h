@@ -117,13 +117,18 @@ public:
     }
     template <class T> std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        visit([&](SceneObject& o) {
-            if (!includeInactive && !o.activeInHierarchy()) return;
+        auto collect = [&](SceneObject& o) {
             for (T* t : o.getAll<T>()) out.push_back(t);
-        });
+        };
+        if (includeInactive)
+            visit(collect);
+        else
+            visitActive(collect);
         return out;
     }
     void visit(const std::function<void(SceneObject&)>& fn) const;
+    // Active objects only, without entering inactive subtrees.
+    void visitActive(const std::function<void(SceneObject&)>& fn) const;
     // The first object, depth first, for which match is true.
     SceneObject* findFirstObject(bool includeInactive, const std::function<bool(SceneObject&)>& match) const;
 

@@ -16,6 +16,7 @@
 #include "GameProcess.h"
 #include "XvfbDisplay.h"
 #include "platform/Behaviour.h"
+#include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlFramebuffer.h"
@@ -331,6 +332,48 @@ TEST_F(GlRenderTest, InTheXrayViewTheHeartStandsOutFromTheBody) {
             << " " << shell.b << " at " << w << "x" << h;
         EXPECT_GT(organ.r, organ.b + 0.3f) << "the heart glows warm at " << w << "x" << h;
     }
+}
+
+// The hunt's crosshair in the real scene, with a zone word named beside it: each of its four arms
+// is still drawn in full (no word, control or panel over it) at 16:9, 21:9 and 4:3.
+TEST_F(GlRenderTest, TheCrosshairStaysUncoveredByTheZoneWordAndTheControls) {
+    auto store = PrefsStore::open(":memory:", nullptr);
+    store->setInt("Lev", 19);
+    store->setInt("Amrif", 1);
+    store->setInt("SelGun", 1);
+    for (Vec2 size : {Vec2(1280, 720), Vec2(2560, 1080), Vec2(1024, 768)}) {
+        Gui::setScreenSize(size);
+        world = std::make_unique<World>();
+        world->setPrefs(store.get());
+        std::string error;
+        ASSERT_TRUE(world->loadSceneNow("GamePlay", &error)) << error;
+        world->system<UiSystem>()->setScreenSize(size);
+        world->step(1.0f / 60);
+        Component* mission = world->findByName("Static")->getByTypeName("MissionObj_Script");
+        ASSERT_TRUE(mission && World::call(*mission, "Hunt"));
+        for (int i = 0; i < 90; ++i)
+            world->step(1.0f / 60);
+        world->findByName("AimLabel")->get<TextLabel>()->text = "Head";
+        world->step(1.0f / 60);
+        world->findByName("AimLabel")->get<TextLabel>()->text = "Head";
+        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        const Picture p = shoot(w, h);
+        const float u = std::min(size.x, size.y) / 720.0f;
+        const Vec2 c = size * 0.5f;
+        // The arms lie between 7u and about 30u from the centre along the four axes.
+        auto whiteAlong = [&](Vec2 d) {
+            int white = 0;
+            for (float r = 7 * u; r < 30 * u; r += 1) {
+                const Vec3 px = p.at(static_cast<int>(c.x + d.x * r), static_cast<int>(c.y + d.y * r));
+                if (px.r > 0.85f && px.g > 0.85f && px.b > 0.85f) ++white;
+            }
+            return white;
+        };
+        for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
+            EXPECT_GE(whiteAlong(d), static_cast<int>(8 * u))
+                << "arm " << d.x << "," << d.y << " at " << w << "x" << h;
+    }
+    world.reset();
 }
 
 TEST_F(GlRenderTest, TheWindowLoopStepsDrawsAndEndsOnQuit) {
