@@ -3,6 +3,7 @@
 // A busy scene (a desert, ten dinosaurs with health bars, a trace, dust, the HUD and the touch
 // controls) drawn at 1280x720 offscreen and in a window; the launch of `dinohunt` to its first
 // frame and its resident memory; one `dinohunt shot`.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -24,6 +25,9 @@
 #include "platform/window/GlContext.h"
 
 namespace {
+
+// The scenes measured here are the test suite's; the game and its child processes look there too.
+[[maybe_unused]] const bool testScenes = ::setenv("DINOHUNT_TEST_SCENES", DINOHUNT_TEST_SCENE_DIR, 0) == 0;
 
 using namespace dh;
 

@@ -57,6 +57,9 @@ DH_REGISTER(BenchPart) {
 
 namespace {
 
+// The scenes measured here are the test suite's; the game and its child processes look there too.
+[[maybe_unused]] const bool testScenes = ::setenv("DINOHUNT_TEST_SCENES", DINOHUNT_TEST_SCENE_DIR, 0) == 0;
+
 namespace fs = std::filesystem;
 
 constexpr int kObjects = 10000;

@@ -13,6 +13,8 @@ packages=(
   libstb-dev libsqlite3-dev sqlite3
   # tests and benchmarks, screenshots under a virtual display
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
+  # the fuzz step: clang with libFuzzer and the sanitizer runtimes
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

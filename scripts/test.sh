@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite through CTest: a plain build in build/, then the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, then each fuzzer for a short
+# bounded time (any finding fails the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,6 @@ cmake --build build --parallel "$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDINOHUNT_SANITIZE=ON -DDINOHUNT_BENCH=OFF
 cmake --build build-asan --parallel "$jobs"
 (cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --parallel "$jobs")
+
+# Short and bounded: a watch for regressions, not a campaign (scripts/fuzz.sh SECONDS for that).
+bash scripts/fuzz.sh 20

@@ -5,6 +5,8 @@
 #include "platform/PrefsStore.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dh {
 
@@ -32,7 +34,7 @@ nlohmann::ordered_json dumpPrefs(const PrefsStore* prefs) {
     return out;
 }
 
-nlohmann::ordered_json dumpObject(const SceneObject& o) {
+nlohmann::ordered_json dumpObject(const SceneObject& o, const UiSystem* ui) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     j["path"] = o.path();
     j["name"] = o.name;
@@ -40,6 +42,10 @@ nlohmann::ordered_json dumpObject(const SceneObject& o) {
     j["active"] = o.activeSelf();
     j["activeInHierarchy"] = o.activeInHierarchy();
     j["position"] = asJson(o.position());
+    // Widgets under a screen canvas: where they lie on the screen (x, y from the top left, w, h).
+    if (const auto rect = ui ? ui->screenRect(o) : std::nullopt)
+        j["rect"] = nlohmann::ordered_json::array({asJson(rect->x), asJson(rect->y), asJson(rect->width), asJson(rect->height)});
+    if (o.get<Button>()) j["button"] = true;
     nlohmann::ordered_json behaviours = nlohmann::ordered_json::array();
     for (const auto& c : o.components()) {
         nlohmann::json extra = nlohmann::json::object();
@@ -63,7 +69,8 @@ nlohmann::ordered_json dumpWorld(const World& world) {
     out["scene"] = world.sceneName();
     out["prefs"] = dumpPrefs(world.prefs());
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
-    world.visit([&](SceneObject& o) { objects.push_back(dumpObject(o)); });
+    const UiSystem* ui = world.system<UiSystem>();
+    world.visit([&](SceneObject& o) { objects.push_back(dumpObject(o, ui)); });
     out["objects"] = std::move(objects);
     out["log"] = Log::recent();
     nlohmann::ordered_json events = nlohmann::ordered_json::array();

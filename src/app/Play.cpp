@@ -129,16 +129,14 @@ int runPlay(int argc, char** argv) {
         height = replay->height;
     }
     if (recordPath && !OutputFile::check(*recordPath, &error)) return fail(2, error);
-    // Until the menus exist, the game starts in a level.
-    const bool hasMenu = World::sceneExists(std::string(scenes::MainMenu));
-    if (scene.empty())
-        scene = level || gun || !hasMenu ? std::string(scenes::GamePlay) : std::string(scenes::Start);
+    // The game starts at its front door; --level or --gun go straight into a hunt.
+    if (scene.empty()) scene = level || gun ? std::string(scenes::GamePlay) : std::string(scenes::Start);
     if (!World::sceneExists(scene)) return fail(2, "unknown scene '" + scene + "'");
     if (scene == scenes::GamePlay) {
         store.setInts.emplace_back(std::string(keys::Lev), level.value_or(1) - 1);
         store.setInts.emplace_back(std::string(keys::SelGun), gun.value_or(1));
-        // The shop writes this whenever its gun screen opens; without the menus, the first gun is
-        // owned here so that a fresh store still has a gun in hand.
+        // The shop writes this whenever its gun screen opens; a hunt started past the menus owns
+        // the first gun here so that a fresh store still has a gun in hand.
         store.setInts.emplace_back(std::string(keys::Amrif), 1);
     }
 

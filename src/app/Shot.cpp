@@ -83,9 +83,7 @@ int runShot(int argc, char** argv) {
     world.seed(o.seed);
     world.setPrefs(store.get());
     if (!setUpServices(world, o.services, false, o.prefsPath.value_or(":memory:"), &error)) return fail(2, error);
-    const Vec2 screen(static_cast<float>(o.width), static_cast<float>(o.height));
-    Gui::setScreenSize(screen);
-    if (auto* ui = world.system<UiSystem>()) ui->setScreenSize(screen);
+    setScreenSize(world, o.width, o.height);
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
 
     std::optional<Bot> bot;

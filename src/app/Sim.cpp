@@ -19,6 +19,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "platform/render/Gui.h"
 #include "platform/services/AppLifetime.h"
 #include "platform/web/Network.h"
 #include "promo/AdIDs.h"
@@ -127,6 +128,12 @@ static int runLevels(const SimOptions& o) {
     return 0;
 }
 
+void setScreenSize(World& world, int width, int height) {
+    const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    Gui::setScreenSize(screen);
+    if (auto* ui = world.system<UiSystem>()) ui->setScreenSize(screen);
+}
+
 int runSim(const SimOptions& o) {
     Log::setEcho(o.log);
     if (o.levels) return runLevels(o);
@@ -156,8 +163,10 @@ int runSim(const SimOptions& o) {
     World world;
     world.seed(seed);
     world.setPrefs(store.get());
-    if (auto* ui = world.system<UiSystem>(); ui && replay)
-        ui->setScreenSize(Vec2(static_cast<float>(replay->width), static_cast<float>(replay->height)));
+    if (replay)
+        setScreenSize(world, replay->width, replay->height);
+    else
+        setScreenSize(world, o.width, o.height);
     if (!setUpServices(world, o.services, false, replay ? ":memory:" : o.prefsPath.value_or(":memory:"), &error))
         return usageError(error);
     if (!world.loadSceneNow(scene, &error)) return usageError(error);

@@ -15,6 +15,9 @@ class World;
 // Null with one error line when the store cannot be used.
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std::string* error);
 
+// The screen size the UI lays out for and the GUI pass draws on, as the window would set it.
+void setScreenSize(World& world, int width, int height);
+
 // --online / --offline (else `fallback`: none for the machine's own state) and --config-url.
 void applyNetworkOptions(const SimOptions& options, std::optional<bool> fallback);
 

@@ -136,7 +136,7 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         } else if (forShot && a == "--out") {
             if (!value(v) || v.empty()) return fail("--out needs a file path");
             o.out = v;
-        } else if (forShot && a == "--size") {
+        } else if (a == "--size") {
             if (!value(v)) return fail("--size needs WxH");
             const auto sep = v.find('x');
             if (sep == std::string::npos || !parseNumber(v.substr(0, sep), o.width) ||

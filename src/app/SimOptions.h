@@ -34,8 +34,8 @@ struct SimOptions {
     std::optional<std::string> dumpPath; // "-" for stdout
     std::optional<std::string> recordPath;
     std::optional<std::string> replayPath;
-    // Options only `shot` reads.
-    std::optional<std::string> out;
+    std::optional<std::string> out; // `shot` only
+    // The screen that UI rectangles, touches and shots are laid out for.
     int width = 1280, height = 720;
     bool help = false; // --help: print the usage, run nothing
     ServiceOptions services; // --adfill, --analytics-status, --analytics-url

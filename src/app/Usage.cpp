@@ -21,14 +21,15 @@ const char* const kSimUsage =
     "usage: dinohunt sim [--scene NAME] [--prefs FILE] [--set KEY=INT]... [--setf KEY=FLOAT]...\n"
     "                    [--sets KEY=TEXT]... [--seed N] [--dt SECONDS] [--frames N | --seconds S]\n"
     "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
-    "                    [--dump FILE|-] [--levels all|N|A-B [--seeds N] [--loadout free|all]\n"
-    "                    [--report FILE.html]] [--record FILE]\n"
+    "                    [--dump FILE|-] [--size WxH] [--levels all|N|A-B [--seeds N]\n"
+    "                    [--loadout free|all] [--report FILE.html]] [--record FILE]\n"
     "                    [--config-url URL [--config-url BACKUP]] [--adfill SPEC]\n"
     "                    [--analytics-status N] [--analytics-url URL]\n"
     "       dinohunt sim --replay FILE [--dump FILE|-] [--log] [--until-scene NAME]\n"
     "Runs a scene headless at a fixed step. The store is a fresh one in memory unless --prefs FILE\n"
     "names a store file; the player's own save is never touched. Offline unless --online; downloads\n"
-    "finish in game time, on the frame after their request.\n";
+    "finish in game time, on the frame after their request. UI rectangles in the dump and touch\n"
+    "steps are in pixels of a WxH screen (1280x720 unless --size says otherwise).\n";
 
 const char* const kShotUsage =
     "usage: dinohunt shot --scene NAME [the sim options] --frames N --size WxH --out FILE.png\n"

@@ -84,8 +84,15 @@ inline const FieldName<bool> X_ray_Node{type, "X_ray_Node"};
 inline const FieldName<Ref<SceneObject>> Player_ref{type, "Player_ref"};
 inline const FieldName<Ref<SceneObject>> LevelEnd_{type, "LevelEnd_"};
 inline const FieldName<std::int32_t> IAmDead{type, "IAmDead"};
+inline const FieldName<Ref<SceneObject>> LevelCmplt_Ui{type, "LevelCmplt_Ui"};
 inline const OpName LevelFail_Uifun{type, "LevelFail_Uifun"};
 } // namespace Script_Main
+
+// The level-complete screen, told by the rate stars whether the rating may go to the store.
+namespace Lev_Incscript {
+inline const TypeName type{"Lev_Incscript"};
+inline const FieldName<bool> ucanrate{type, "ucanrate"};
+} // namespace Lev_Incscript
 namespace playercontroller {
 inline const TypeName type{"playercontroller"};
 inline const FieldName<bool> PlayerInput_Val{type, "PlayerInput_Val"};

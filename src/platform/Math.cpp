@@ -38,4 +38,15 @@ Vec3 eulerFromQuat(Quat q) {
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
+bool lookRotation(Vec3 dir, Quat& out) {
+    if (glm::dot(dir, dir) < 1e-12f) return false;
+    const Vec3 f = glm::normalize(dir);
+    Vec3 upHint(0, 1, 0);
+    if (std::abs(glm::dot(f, upHint)) > 0.9999f) upHint = Vec3(0, 0, 1);
+    const Vec3 r = glm::normalize(glm::cross(upHint, f));
+    const Vec3 u = glm::cross(f, r);
+    out = glm::quat_cast(glm::mat3(r, u, f));
+    return true;
+}
+
 } // namespace dh

@@ -21,5 +21,7 @@ struct Colour {
 Quat quatFromEuler(Vec3 degrees);
 // Euler angles in degrees (each in 0..360) of a rotation, the inverse of quatFromEuler.
 Vec3 eulerFromQuat(Quat q);
+// The rotation whose forward (+Z) looks along `dir`, with +Y up; false for a zero direction.
+bool lookRotation(Vec3 dir, Quat& out);
 
 } // namespace dh

@@ -1,9 +1,13 @@
 #include "platform/SceneLoader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <tuple>
 #include <unordered_map>
 
@@ -453,6 +457,11 @@ private:
     std::vector<SceneObject*> recordedTargets_;
 };
 
+void SceneLoader::clearCaches() {
+    compiledTemplates().clear();
+    templateCache().clear();
+}
+
 bool SceneLoader::validName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name.front() == '/' || name.find("..") != std::string::npos) return false;
     for (unsigned char ch : name)
@@ -460,18 +469,37 @@ bool SceneLoader::validName(const std::string& name) {
     return true;
 }
 
-bool SceneLoader::sceneExists(const std::string& name) {
+namespace {
+// The file of a scene: the game's own under assets/scenes, else (for the test suite, which sets
+// DINOHUNT_TEST_SCENES to its folder of scenes) the test scene of that name.
+std::optional<std::filesystem::path> sceneFile(const std::string& name) {
+    if (!SceneLoader::validName(name)) return std::nullopt;
     std::error_code ec;
-    return validName(name) && std::filesystem::is_regular_file(assetDir() / "scenes" / (name + ".json"), ec);
+    const std::string leaf = name + ".json";
+    if (auto own = assetDir() / "scenes" / leaf; std::filesystem::is_regular_file(own, ec)) return own;
+    if (const char* tests = std::getenv("DINOHUNT_TEST_SCENES"); tests && *tests)
+        if (auto test = std::filesystem::path(tests) / leaf; std::filesystem::is_regular_file(test, ec)) return test;
+    return std::nullopt;
+}
+} // namespace
+
+bool SceneLoader::sceneExists(const std::string& name) {
+    return sceneFile(name).has_value();
 }
 
 bool SceneLoader::loadScene(const std::string& name, Scene& out, std::string* error) {
-    if (!sceneExists(name)) {
+    const auto path = sceneFile(name);
+    if (!path) {
         if (error) *error = "Scene '" + name + "' couldn't be loaded: there is no such scene";
         return false;
     }
     const std::string file = "scenes/" + name + ".json";
-    auto text = readAsset(file);
+    std::optional<std::string> text;
+    if (std::ifstream in(*path, std::ios::binary); in) {
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
     if (!text) {
         if (error) *error = file + ": cannot be read";
         return false;

@@ -31,6 +31,9 @@ public:
     // Parses scene text; `label` names the source in errors.
     static bool parseScene(const std::string& label, const std::string& text, Scene& out, std::string* error);
     static std::unique_ptr<SceneObject> instantiate(const std::string& templateName, std::string* error);
+    // Forgets every template read or compiled so far, for tools that rewrite template files while
+    // they run (the fuzzers).
+    static void clearCaches();
     // Scene and template names are plain relative names: letters, digits, '_', '-', ' ' and '/'.
     static bool validName(const std::string& name);
 

@@ -13,6 +13,7 @@ list(APPEND PLATFORM_SOURCES
   platform/InvokeQueue.cpp
   platform/Log.cpp
   platform/Math.cpp
+  platform/Noise.cpp
   platform/OutputFile.cpp
   platform/PrefsStore.cpp
   platform/Registry.cpp

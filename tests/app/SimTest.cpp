@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,21 +37,22 @@ protected:
 };
 
 TEST_F(SimTest, DumpsTheSceneTheStoreAndTheClock) {
-    GameRun r = runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--set", "Lev=3", "--setf", "G4=0.2",
+    // A scene that stays put: the start scene moves on to the menu.
+    GameRun r = runGame({"sim", "--scene", "TestSmall", "--prefs", file("p.db"), "--set", "Lev=3", "--setf", "G4=0.2",
                      "--sets", "Name=x", "--frames", "120", "--dump", "-"});
     ASSERT_EQ(r.status, 0);
     auto dump = nlohmann::json::parse(r.out);
     EXPECT_EQ(dump["frame"], 120);
     EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 2.0);
-    EXPECT_EQ(dump["scene"], "Start");
+    EXPECT_EQ(dump["scene"], "TestSmall");
     EXPECT_EQ(dump["prefs"]["Lev"], (nlohmann::json{{"type", "int"}, {"value", 3}}));
     EXPECT_EQ(dump["prefs"]["G4"]["type"], "float");
     EXPECT_DOUBLE_EQ(dump["prefs"]["G4"]["value"].get<double>(), 0.2);
     EXPECT_EQ(dump["prefs"]["Name"]["value"], "x");
     ASSERT_FALSE(dump["objects"].empty());
-    EXPECT_EQ(dump["objects"][0]["path"], "Start");
+    EXPECT_EQ(dump["objects"][0]["path"], "Ground");
     EXPECT_EQ(dump["events"][0]["kind"], "scene");
-    EXPECT_EQ(dump["events"][0]["name"], "Start");
+    EXPECT_EQ(dump["events"][0]["name"], "TestSmall");
 }
 
 TEST_F(SimTest, SameArgumentsGiveAByteIdenticalDump) {
@@ -58,7 +60,7 @@ TEST_F(SimTest, SameArgumentsGiveAByteIdenticalDump) {
                                              {"frame": 3, "look": [10, 5]}, {"frame": 4, "touch": [100, 200]}])";
     auto run = [&](const std::string& dump) {
         std::filesystem::remove(file("p.db"));
-        return runGame({"sim", "--scene", "Start", "--prefs", file("p.db"), "--seed", "7", "--script",
+        return runGame({"sim", "--scene", "TestSmall", "--prefs", file("p.db"), "--seed", "7", "--script",
                         file("script.json"), "--seconds", "1.5", "--dump", dump});
     };
     ASSERT_EQ(run(file("a.json")).status, 0);
@@ -68,11 +70,11 @@ TEST_F(SimTest, SameArgumentsGiveAByteIdenticalDump) {
     EXPECT_EQ(a, readFile(file("b.json")));
     auto dump = nlohmann::json::parse(a);
     EXPECT_EQ(dump["frame"], 90);
-    for (const auto& o : dump["objects"]) {
-        if (o["name"] == "Sun") {
-            EXPECT_FALSE(o["active"].get<bool>());
-        }
-    }
+    // The script's step took effect: the Sun is in the dump, switched off.
+    const auto& objects = dump["objects"];
+    const auto sun = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o["name"] == "Sun"; });
+    ASSERT_NE(sun, objects.end());
+    EXPECT_FALSE((*sun)["active"].get<bool>());
 }
 
 // Each bad invocation is one clear line on stderr, exit status 2, and the store is not touched.

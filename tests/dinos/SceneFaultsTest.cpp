@@ -29,11 +29,10 @@ std::vector<std::string> shipped(const std::string& folder) {
     return names;
 }
 
-// The engine's own test files (Test/) use types that only its test binary registers, or are made
-// to be refused; everything else must load here to be checked.
+// The engine's own test templates (Test/) use types that only its test binary registers, or are
+// made to be refused; every other file must load here to be checked, a misspelt type included.
 void cannotCheck(const std::string& file, const std::string& error) {
-    if (file.find("/Test/") == std::string::npos && error.find("unknown component type") == std::string::npos)
-        ADD_FAILURE() << "cannot check " << file << ": " << error;
+    if (file.find("/Test/") == std::string::npos) ADD_FAILURE() << "cannot check " << file << ": " << error;
 }
 
 void expectNoFaults(const std::vector<std::unique_ptr<SceneObject>>& roots, const std::string& file) {

@@ -4,7 +4,7 @@ function(gameplay_unit_tests name)
   add_executable(${name} $<TARGET_OBJECTS:dh_core_objects> $<TARGET_OBJECTS:dh_gameplay_objects> ${ARGN})
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,dh_platform>" GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${DINOHUNT_TEST_ENV}")
 endfunction()
 
 gameplay_unit_tests(gameplay_tests

@@ -816,6 +816,7 @@ void GlRenderer::gatherUi(World& world) {
                 break;
             }
             c.amount = im.fill() == Image::Fill::None ? 1.0f : im.fillAmount();
+            if (e.clip) c.clip = GuiRect{e.clip->x, e.clip->y, e.clip->width, e.clip->height};
             uiCommands_.push_back(std::move(c));
         }
         if (e.label && !e.worldSpace && !e.label->text.empty()) {
@@ -832,6 +833,7 @@ void GlRenderer::gatherUi(World& world) {
             c.valign = l.vertical() == TextLabel::Align::Start ? GuiVAlign::Top
                        : l.vertical() == TextLabel::Align::End ? GuiVAlign::Bottom
                                                                : GuiVAlign::Middle;
+            if (e.clip) c.clip = GuiRect{e.clip->x, e.clip->y, e.clip->width, e.clip->height};
             uiCommands_.push_back(std::move(c));
         }
     }
@@ -917,8 +919,29 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
             bound = texture;
         }
     };
+    // Scissor boxes count from the bottom left in whole pixels.
+    std::optional<GuiRect> clipped;
+    auto clipTo = [&](const std::optional<GuiRect>& clip) {
+        const bool same = clip.has_value() == clipped.has_value() &&
+                          (!clip || (clip->x == clipped->x && clip->y == clipped->y &&
+                                     clip->width == clipped->width && clip->height == clipped->height));
+        if (same) return;
+        flush2D(bound);
+        clipped = clip;
+        if (!clip) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        const int x = static_cast<int>(std::floor(clip->x));
+        const int top = static_cast<int>(std::floor(clip->y));
+        const int w = static_cast<int>(std::ceil(clip->x + clip->width)) - x;
+        const int h = static_cast<int>(std::ceil(clip->y + clip->height)) - top;
+        glScissor(x, height - top - h, std::max(w, 0), std::max(h, 0));
+    };
     for (const GuiCommand& c : commands) {
         if (c.colour.a <= 0) continue;
+        clipTo(c.clip);
         switch (c.kind) {
         case GuiCommand::Kind::Box:
             use(white_);
@@ -975,6 +998,7 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
         }
     }
     flush2D(bound);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct GuiCommand {
     std::shared_ptr<const Texture> picture;
     GuiFill fill = GuiFill::Whole;
     float amount = 1;
+    std::optional<GuiRect> clip; // draws only inside this rectangle (a scrolling list)
 };
 
 // The immediate-mode GUI: onDrawGui hooks call these each frame; the renderer draws what was

@@ -7,11 +7,18 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DragScroll.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextLabel.h"
 
 namespace dh {
 
 namespace {
+UiRect intersect(const UiRect& a, const UiRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 const bool registered = World::registerSystem(typeid(UiSystem), [] { return std::make_unique<UiSystem>(); });
 } // namespace
 
@@ -25,12 +32,19 @@ void UiSystem::addCanvas(Canvas& canvas) {
 
 namespace {
 
-enum WidgetKind : std::uint8_t { imageKind = 1, labelKind = 2, buttonKind = 4, dragKind = 8, canvasKind = 16 };
+enum WidgetKind : std::uint8_t {
+    imageKind = 1,
+    labelKind = 2,
+    buttonKind = 4,
+    dragKind = 8,
+    canvasKind = 16,
+    scrollKind = 32
+};
 
 std::uint8_t kindsOf(Component& c) {
     return (dynamic_cast<Image*>(&c) ? imageKind : 0) | (dynamic_cast<TextLabel*>(&c) ? labelKind : 0) |
            (dynamic_cast<Button*>(&c) ? buttonKind : 0) | (dynamic_cast<DragScroll*>(&c) ? dragKind : 0) |
-           (dynamic_cast<Canvas*>(&c) ? canvasKind : 0);
+           (dynamic_cast<Canvas*>(&c) ? canvasKind : 0) | (dynamic_cast<ScrollView*>(&c) ? scrollKind : 0);
 }
 
 template <class T, class P> void keepFirst(P*& slot, Component& c, std::uint8_t kinds, std::uint8_t kind) {
@@ -60,22 +74,26 @@ UiSystem::Widgets UiSystem::widgetsOf(const SceneObject& o) {
         keepFirst<Button>(w.button, c, kinds, buttonKind);
         keepFirst<DragScroll>(w.drag, c, kinds, dragKind);
         keepFirst<const Canvas>(w.canvas, c, kinds, canvasKind);
+        keepFirst<const ScrollView>(w.scroll, c, kinds, scrollKind);
     }
     return w;
 }
 
-void UiSystem::walk(SceneObject& object, const UiLayout::Node& node, Widgets w) {
+void UiSystem::walk(SceneObject& object, const UiLayout::Node& node, Widgets w, const std::optional<UiRect>& clip) {
     if (w.image && !w.image->enabled()) w.image = nullptr;
     if (w.label && !w.label->enabled()) w.label = nullptr;
     if (w.image || w.label || w.button || w.drag)
         elements_.push_back({&object, node.rect, node.unit.y, node.canvas, node.canvas->worldSpace, w.image,
-                             w.label, w.button, w.drag});
+                             w.label, w.button, w.drag, clip});
+    std::optional<UiRect> inner = clip;
+    if (w.scroll && w.scroll->enabled() && !node.canvas->worldSpace)
+        inner = clip ? intersect(*clip, node.rect) : node.rect;
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         SceneObject& child = *object.child(i);
         if (!child.activeInHierarchy()) continue;
         const Widgets inside = widgetsOf(child);
         if (inside.canvas && !inside.canvas->enabled()) continue;
-        walk(child, UiLayout::childNode(node, child), inside);
+        walk(child, UiLayout::childNode(node, child), inside, inner);
     }
 }
 
@@ -89,7 +107,7 @@ const std::vector<UiSystem::Element>& UiSystem::layout(World&) {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* c : roots)
-        walk(*c->object(), UiLayout::canvasNode(*c, screen_), widgetsOf(*c->object()));
+        walk(*c->object(), UiLayout::canvasNode(*c, screen_), widgetsOf(*c->object()), std::nullopt);
     return elements_;
 }
 
@@ -102,7 +120,7 @@ std::optional<UiRect> UiSystem::screenRect(const SceneObject& object) const {
 const UiSystem::Element* UiSystem::topmost(Vec2 point, bool dragOnly) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const Element& e = *it;
-        if (e.worldSpace || !e.rect.contains(point)) continue;
+        if (e.worldSpace || !e.rect.contains(point) || (e.clip && !e.clip->contains(point))) continue;
         const bool pressable = e.button && e.button->pressable() && !dragOnly;
         if (pressable || (e.drag && e.drag->isActiveAndEnabled())) return &e;
         if (e.image && e.image->blocksTouches) return nullptr;
@@ -123,10 +141,21 @@ bool UiSystem::press(Vec2 point, int touch) {
     Ref<DragScroll> drag(e->drag);
     if (drag && drag->isActiveAndEnabled()) {
         drag->press(point);
-        held_.push_back({touch, drag, point});
+        // Without a touch to follow (pressAt) the press is a tap at once.
+        if (touch < 0) {
+            drag->release();
+        } else {
+            held_.push_back({touch, drag, point, point, button});
+            if (button) return true;
+        }
     }
     if (button) button->click();
     return true;
+}
+
+void UiSystem::letGo(Held& held) {
+    if (held.drag) held.drag->release();
+    if (!held.dragged && held.tap) held.tap->click();
 }
 
 bool UiSystem::pressAt(World& world, Vec2 point) {
@@ -156,15 +185,26 @@ void UiSystem::step(World& world) {
         } else if (held != held_.end() && t.position != held->last) {
             const Vec2 delta = t.position - held->last;
             held->last = t.position;
+            if (glm::length(t.position - held->start) > tapSlop) held->dragged = true;
             if (held->drag) held->drag->drag(delta);
         }
     }
-    // Touches that lifted (or went away) let go.
-    std::erase_if(held_, [&](const Held& h) {
+    // Touches that lifted let go (a tap presses its button); those that went away only let go.
+    std::vector<Held> done;
+    std::erase_if(held_, [&](Held& h) {
+        bool lifted = false, present = false;
         for (int i = 0; i < in.touchCount(); ++i)
-            if (in.touch(i).id == h.touch) return in.touch(i).phase == Touch::Phase::Ended || h.drag.gone();
+            if (in.touch(i).id == h.touch) {
+                present = true;
+                lifted = in.touch(i).phase == Touch::Phase::Ended;
+            }
+        if (present && !lifted && !h.drag.gone()) return false;
+        if (!lifted) h.dragged = true;
+        done.push_back(h);
         return true;
     });
+    // Clicks may change the tree and the held list; they run once the list is settled.
+    for (Held& h : done) letGo(h);
 }
 
 void UiSystem::sceneUnloaded(World&) {

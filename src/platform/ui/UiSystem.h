@@ -16,12 +16,16 @@ class Button;
 class Canvas;
 class DragScroll;
 class Image;
+class ScrollView;
 class TextLabel;
 
 // Lays out the world's canvases for the screen size each frame (in the systems phase) and turns
 // touches into presses: a touch that began this frame presses the topmost pressable button or
 // drag-scroll under it (an image with blocksTouches stops the search), and its moves drag that
-// drag-scroll until it lifts. The renderer draws elements() after calling layout().
+// drag-scroll until it lifts. A button that is also a drag-scroll (a gun in a scrolling list) is
+// pressed when the touch lifts, and only if it moved less than `tapSlop` pixels on the way: a drag
+// scrolls the list instead. Widgets inside a scroll view are clipped to it, for drawing and touch.
+// The renderer draws elements() after calling layout().
 class UiSystem : public WorldSystem {
 public:
     // One visible widget, in drawing order (back to front). Pointers hold until objects change:
@@ -36,7 +40,11 @@ public:
         const TextLabel* label = nullptr; // enabled ones only
         Button* button = nullptr;
         DragScroll* drag = nullptr;
+        std::optional<UiRect> clip; // inside a scroll view: only this part shows and takes touches
     };
+
+    // Pixels a touch may wander and still count as a tap on a button in a scrolling list.
+    static constexpr float tapSlop = 12.0f;
 
     // The screen in pixels; 1280 x 720 until the window (or a shot) says otherwise.
     Vec2 screenSize() const { return screen_; }
@@ -71,6 +79,9 @@ private:
         int touch;
         Ref<DragScroll> drag;
         Vec2 last;
+        Vec2 start;
+        Ref<Button> tap; // pressed on release unless the touch dragged
+        bool dragged = false;
     };
     // The widgets on one object.
     struct Widgets {
@@ -79,9 +90,11 @@ private:
         Button* button = nullptr;
         DragScroll* drag = nullptr;
         const Canvas* canvas = nullptr;
+        const ScrollView* scroll = nullptr;
     };
     Widgets widgetsOf(const SceneObject& object);
-    void walk(SceneObject& object, const UiLayout::Node& node, Widgets widgets);
+    void walk(SceneObject& object, const UiLayout::Node& node, Widgets widgets, const std::optional<UiRect>& clip);
+    void letGo(Held& held);
     const Element* topmost(Vec2 point, bool dragOnly) const;
     bool press(Vec2 point, int touch);
 

@@ -5,6 +5,7 @@ list(APPEND PLATFORM_SOURCES
   platform/ui/DragScroll.cpp
   platform/ui/Image.cpp
   platform/ui/RectTransform.cpp
+  platform/ui/ScrollView.cpp
   platform/ui/TextLabel.cpp
   platform/ui/UiLayout.cpp
   platform/ui/UiFocus.cpp

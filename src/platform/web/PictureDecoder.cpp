@@ -47,6 +47,25 @@ void pngSize(const std::uint8_t* d, std::size_t n, std::uint32_t& w, std::uint32
     }
 }
 
+// The decoder builds each Huffman table into room for 256 codes without checking the counts a
+// table declares: a crafted JPEG declaring more writes past the table. Every table-definition
+// segment is checked first, wherever the marker appears (a false match only refuses a picture).
+// Past the end of the file the decoder reads zeros, and so does this check.
+bool huffmanTablesFit(const std::uint8_t* d, std::size_t n) {
+    const auto byte = [d, n](std::size_t at) -> std::size_t { return at < n ? d[at] : 0; };
+    for (std::size_t at = 0; at + 4 <= n; ++at) {
+        if (d[at] != 0xff || d[at + 1] != 0xc4) continue;
+        const std::size_t end = at + 2 + ((byte(at + 2) << 8) | byte(at + 3));
+        for (std::size_t table = at + 4; table < end && table < n;) {
+            std::size_t codes = 0;
+            for (std::size_t i = 1; i <= 16; ++i) codes += byte(table + i);
+            if (codes > 256) return false;
+            table += 17 + codes;
+        }
+    }
+    return true;
+}
+
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
@@ -62,6 +81,10 @@ std::shared_ptr<const Texture> PictureDecoder::decode(const std::uint8_t* data, 
     }
     if (size > static_cast<std::size_t>(INT32_MAX)) {
         fail(error, "picture file too large");
+        return nullptr;
+    }
+    if (looksLikeJpeg(data, size) && !huffmanTablesFit(data, size)) {
+        fail(error, "broken picture: a Huffman table declares more than 256 codes");
         return nullptr;
     }
     const int n = static_cast<int>(size);

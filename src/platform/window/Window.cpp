@@ -50,9 +50,12 @@ long Window::run(World& world) {
     quitAsked = false;
     InputPump pump(world.input());
     GamepadPump pads(world.input());
+    // A click on the touch controls or on a UI widget is a touch there, not a look or a shot.
     pump.claims = [&world](Vec2 p) {
         const OnScreenControls* c = world.findFirst<OnScreenControls>();
-        return c && c->isActiveAndEnabled() && c->hits(p);
+        if (c && c->isActiveAndEnabled() && c->hits(p)) return true;
+        const auto* ui = world.system<UiSystem>();
+        return ui && ui->hitTest(p) != nullptr;
     };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     FixedStep stepper(options_.step);

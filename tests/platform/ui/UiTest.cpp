@@ -14,6 +14,7 @@
 #include "platform/ui/DragScroll.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/render/Gui.h"
 #include "platform/ui/UiFocus.h"
@@ -239,7 +240,7 @@ TEST_F(UiTest, DragScrollsPlayTouchAndCallTheirHooks) {
     world.step(dt);
     EXPECT_EQ(animator.currentStateName(), "Touch");
     EXPECT_EQ(gun.pressedAt, Vec2(650, 370));
-    EXPECT_EQ(probe().hits, 1) << "the button on the same widget is pressed too";
+    EXPECT_EQ(probe().hits, 0) << "a button on a drag-scroll waits to see whether the touch drags";
 
     world.input().touchMove(7, Vec2(600, 370));
     world.step(dt);
@@ -250,6 +251,18 @@ TEST_F(UiTest, DragScrollsPlayTouchAndCallTheirHooks) {
     for (int i = 0; i < 20; ++i)
         world.step(dt);
     EXPECT_EQ(animator.currentStateName(), "Idle") << "the pulse ends in its clip";
+    EXPECT_EQ(probe().hits, 0) << "a drag presses no button";
+
+    // A tap that wanders less than the slop presses the button when it lifts, once.
+    world.input().touchBegin(8, Vec2(640, 360));
+    world.step(dt);
+    world.input().touchMove(8, Vec2(640 + UiSystem::tapSlop - 2, 360));
+    world.step(dt);
+    EXPECT_EQ(probe().hits, 0);
+    world.input().touchEnd(8, Vec2(640 + UiSystem::tapSlop - 2, 360));
+    world.step(dt);
+    world.step(dt);
+    EXPECT_EQ(probe().hits, 1);
 
     EXPECT_TRUE(ui().scrollAt(world, Vec2(640, 360), 2));
     EXPECT_EQ(gun.scrolled, 2.0f);
@@ -330,6 +343,75 @@ TEST_F(UiTest, LabelsShowTheirTextInTheDumpAndCheckTheirAlignment) {
     EXPECT_NE(error.find("align"), std::string::npos) << error;
 }
 
+// A list of ten 100-pixel items in a 400-pixel viewport at the centre of a 1280 x 720 screen.
+TEST_F(UiTest, AScrollListDragsCoastsStopsAtItsEndsAndClipsWhatLiesOutside) {
+    load(R"([{"name": "Static", "components": [{"type": "UiProbe"}]},
+             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+             {"name": "List", "components": [{"type": "RectTransform", "size": [400, 100]}, {"type": "ScrollView", "content": "Canvas/List/Content"}],
+              "children": [{"name": "Content", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "size": [1000, 100]}], "children": [
+               {"name": "Item0", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [0, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Item1", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [100, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Item2", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [200, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Item3", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [300, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Item4", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [400, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Item5", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [500, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Item6", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [600, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Item7", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [700, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Item8", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [800, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]},
+               {"name": "Item9", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "offset": [900, 0], "size": [100, 100]}, {"type": "Image"}, {"type": "DragScroll"}, {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]}]}]}]}])");
+    SceneObject& content = *at("Canvas/List/Content");
+    auto& view = *at("Canvas/List")->get<ScrollView>();
+    auto drag = [&](int id, Vec2 from, Vec2 step, int moves) {
+        world.input().touchBegin(id, from);
+        world.step(dt);
+        for (int i = 1; i <= moves; ++i) {
+            world.input().touchMove(id, from + step * static_cast<float>(i));
+            world.step(dt);
+        }
+        world.input().touchEnd(id, from + step * static_cast<float>(moves));
+        world.step(dt);
+    };
+
+    // Items past the viewport's right edge (840) are laid out there but neither drawn nor touched.
+    ui().layout(world);
+    EXPECT_EQ(ui().hitTest({990, 360}), nullptr) << "Item5 lies outside the viewport";
+    EXPECT_EQ(ui().hitTest({490, 360}), at("Canvas/List/Content/Item0"));
+    for (const auto& e : ui().elements())
+        if (e.object->name.starts_with("Item")) {
+            EXPECT_TRUE(e.clip && near(*e.clip, {440, 310, 400, 100}));
+        }
+
+    view.inertia = false;
+    drag(1, {700, 360}, {-20, 0}, 10);
+    EXPECT_FLOAT_EQ(content.localPosition.x, -200) << "the content follows the finger";
+    EXPECT_EQ(probe().hits, 0) << "a drag presses nothing";
+    ui().layout(world);
+    EXPECT_EQ(ui().hitTest({790, 360}), at("Canvas/List/Content/Item5")) << "scrolled into view";
+
+    drag(2, {700, 360}, {-100, 0}, 10);
+    EXPECT_FLOAT_EQ(content.localPosition.x, -600) << "the last item stops at the right edge";
+    drag(3, {500, 360}, {100, 0}, 10);
+    EXPECT_FLOAT_EQ(content.localPosition.x, 0) << "the first item stops at the left edge";
+
+    // A flick coasts on after the finger lifts, slows down, and comes to rest within the ends.
+    view.inertia = true;
+    drag(4, {800, 360}, {-15, 0}, 4);
+    const float lifted = content.localPosition.x;
+    world.step(dt);
+    EXPECT_LT(content.localPosition.x, lifted) << "it coasts";
+    float before = content.localPosition.x;
+    for (int i = 0; i < 600; ++i) world.step(dt);
+    EXPECT_EQ(view.velocity(), Vec2(0.0f)) << "and stops";
+    EXPECT_LT(content.localPosition.x, before);
+    EXPECT_GE(content.localPosition.x, -600);
+
+    // A wheel notch over the list scrolls it; a tap on an item presses it, once.
+    before = content.localPosition.x;
+    EXPECT_TRUE(ui().scrollAt(world, {640, 360}, -1));
+    EXPECT_LT(content.localPosition.x, before);
+    tap({460, 360});
+    EXPECT_EQ(probe().hits, 1);
+}
 
 // Three buttons in a row and one below the middle, as a menu lays them out.
 constexpr const char* padMenu = R"([{"name": "Static", "components": [{"type": "UiProbe"}]},

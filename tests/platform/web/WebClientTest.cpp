@@ -125,6 +125,8 @@ TEST(PictureDecoderTest, HeaderIsCheckedBeforeDecoding) {
         {test::TestServer::png(2, 2).substr(0, 30), false},
         {gif, false},
         {"<html>not a picture</html>", false},
+        // A Huffman table declaring 4080 codes: the decoder has room for 256 (found by fuzz_picture).
+        {std::string("\xff\xd8\xff\xc4\x00\x13\x00", 7) + std::string(16, '\xff'), false},
         {"", false},
     };
     for (const Case& c : cases) {

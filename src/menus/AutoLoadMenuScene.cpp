@@ -1,0 +1,34 @@
+#include "menus/AutoLoadMenuScene.h"
+
+#include <string>
+
+#include "core/PrefsKeys.h"
+#include "core/SceneNames.h"
+#include "menus/MenuPrefs.h"
+#include "platform/PrefsStore.h"
+#include "platform/World.h"
+
+namespace dh {
+
+namespace {
+constexpr float kMenuDelay = 2.0f;
+}
+
+void AutoLoadMenuScene::onStart() {
+    writeInt(world(), keys::SharkLevelPopup, 0);
+    writeInt(world(), keys::RatePopup, 0);
+    const bool launchedBefore = world().prefs() && world().prefs()->hasKey(keys::SceneLoadCount);
+    writeInt(world(), keys::SceneLoadCount, launchedBefore ? readInt(world(), keys::SceneLoadCount) + 1 : 1);
+    writeInt(world(), keys::FromWin, 0);
+    writeInt(world(), keys::MenuAd, 0);
+    startRoutine(LoadMenuScene(kMenuDelay));
+}
+
+Routine AutoLoadMenuScene::LoadMenuScene(float waitTime) {
+    co_await waitSeconds(waitTime);
+    world().loadScene(std::string(scenes::MainMenu));
+}
+
+DH_REGISTER(AutoLoadMenuScene) {}
+
+} // namespace dh

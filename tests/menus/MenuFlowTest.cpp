@@ -1,0 +1,170 @@
+#include <climits>
+#include <nlohmann/json.hpp>
+
+#include "MenuFixture.h"
+#include "core/BuildSettings.h"
+#include "menus/Ui_Scripts.h"
+#include "platform/audio/AudioListener.h"
+
+namespace dh::test {
+namespace {
+
+enum { Home = 0, LevelSelect = 1, GunShop = 2, Settings = 3, Bonus = 4, Rate = 5 };
+constexpr std::int32_t kTopUp = 16777215;
+
+using MenuFlowTest = MenuFixture;
+
+int clicks(const World& w) {
+    int n = 0;
+    for (const auto& e : w.events()) n += e["kind"] == "sound" && e["object"] == "Btn";
+    return n;
+}
+
+TEST_F(MenuFlowTest, AFreshInstallWalksThroughStartIntoTheBonusScreenAndCountsLaunches) {
+    load("Start");
+    run(1);
+    EXPECT_EQ(key("SceneLoadCount"), 1);
+    // The config loader or the launch step opens the menu, within two seconds.
+    for (int i = 0; i < 121 && world->sceneName() == "Start"; ++i) run(1);
+    ASSERT_EQ(world->sceneName(), "MainMenu");
+    run(1);
+    EXPECT_EQ(screen(), Bonus);
+    EXPECT_EQ(key("FirstTime"), 1);
+    EXPECT_EQ(key("Bonus"), 1);
+    for (int p = 0; p < 14; ++p) EXPECT_EQ(key("Watchavideo" + std::to_string(p)), 5) << p;
+    EXPECT_EQ(key("TCoins"), kTopUp);
+    EXPECT_EQ(key("FromWin"), 0);
+    EXPECT_EQ(key("MenuAd"), 0);
+
+    menu("Claim_btn");
+    EXPECT_EQ(screen(), Home);
+    run(1);
+    EXPECT_EQ(text("Menu/Home/Coins/Amount"), std::to_string(kTopUp)) << "the coin label reads the store";
+
+    // The second launch on the same store: counted, and the menu opens on home.
+    store->setInt("FromWin", 1);
+    relaunch("Start");
+    run(1);
+    EXPECT_EQ(key("SceneLoadCount"), 2);
+    EXPECT_EQ(key("FromWin"), 0) << "a launch never opens on level select";
+    runSeconds(2.1f);
+    ASSERT_EQ(world->sceneName(), "MainMenu");
+    EXPECT_EQ(screen(), Home);
+    EXPECT_EQ(key("SceneLoadCount"), 2) << "counted once per launch";
+}
+
+TEST_F(MenuFlowTest, TheMenuTopsUpABalanceOfAHundredOrLess) {
+    const struct {
+        std::int32_t before, after;
+    } cases[] = {{100, kTopUp}, {101, 101}, {0, kTopUp}, {-40, kTopUp}, {INT_MIN, kTopUp}, {INT_MAX, INT_MAX}};
+    for (const auto& c : cases) {
+        store->setInt("TCoins", c.before);
+        load("MainMenu");
+        EXPECT_EQ(key("TCoins"), c.after) << c.before;
+    }
+}
+
+TEST_F(MenuFlowTest, AWonLevelOpensLevelSelectOnceWithOneClick) {
+    store->setInt("Bonus", 1);
+    store->setInt("FromWin", 1);
+    load("MainMenu");
+    run(1);
+    EXPECT_EQ(screen(), LevelSelect);
+    EXPECT_EQ(key("FromWin"), 0);
+    EXPECT_EQ(clicks(*world), 1);
+    EXPECT_FALSE(shown("Showcase"));
+
+    menu("Back_FromLevelsel");
+    EXPECT_EQ(screen(), Home) << "the first start already cleared FromWin";
+    run(1);
+    EXPECT_EQ(clicks(*world), 2);
+}
+
+TEST_F(MenuFlowTest, ScreensShowOneAtATimeAndTheShowcaseOnlyWithTheShop) {
+    store->setInt("Bonus", 1);
+    load("MainMenu");
+    run(1);
+    const struct {
+        const char* op;
+        int screen;
+        bool showcase;
+    } steps[] = {{"Play_btn", LevelSelect, false}, {"Gun_Selection", GunShop, true}, {"Back_FomGunsele", LevelSelect, false},
+                 {"Back_FromLevelsel", Home, false}, {"Settings_", Settings, false}, {"Claim_btn", Home, false},
+                 {"Rate_ok", Rate, false}};
+    for (const auto& s : steps) {
+        menu(s.op);
+        run(1);
+        EXPECT_EQ(screen(), s.screen) << s.op;
+        EXPECT_EQ(shown("Showcase"), s.showcase) << s.op;
+    }
+}
+
+TEST_F(MenuFlowTest, RateAndMoreGamesOpenTheBuildsStorePages) {
+    load("MainMenu");
+    menu("Rate_ok");
+    menu("More_Games");
+    const std::vector<std::string> expected = {std::string(settings::StorePageUrl), std::string(settings::MoreGamesUrl)};
+    EXPECT_EQ(urls(), expected);
+}
+
+TEST_F(MenuFlowTest, SoundOffSilencesTheListenerAndEveryLaterClick) {
+    store->setInt("Bonus", 1);
+    load("MainMenu");
+    run(1);
+    auto* listener = at("BgMusic")->get<AudioListener>();
+    ASSERT_TRUE(listener);
+    EXPECT_TRUE(listener->enabled());
+    menu("Soundofffun");
+    EXPECT_EQ(key("sound"), 1);
+    EXPECT_FALSE(listener->enabled());
+    const int before = clicks(*world);
+    menu("Settings_");
+    menu("Play_btn");
+    EXPECT_EQ(clicks(*world), before);
+
+    // The next menu load starts silent, and turning sound on brings the click back.
+    load("MainMenu");
+    run(1);
+    listener = at("BgMusic")->get<AudioListener>();
+    EXPECT_FALSE(listener->enabled());
+    EXPECT_TRUE(at("Menu/Settings/Panel/Rows/SoundRow/SoundOn")->activeSelf()) << "the switch shows sound off";
+    EXPECT_FALSE(at("Menu/Settings/Panel/Rows/SoundRow/SoundOff")->activeSelf());
+    menu("sound_onfun");
+    EXPECT_EQ(key("sound"), 0);
+    EXPECT_TRUE(listener->enabled());
+    EXPECT_EQ(clicks(*world), 1);
+}
+
+TEST_F(MenuFlowTest, StartingNeedsAnOwnedGunOnDisplay) {
+    store->setInt("Bonus", 1);
+    load("MainMenu");
+    run(1);
+    menu("Gun_Selection");
+    run(1);
+    pressGun(3);
+    menu("TouchTostart");
+    run(1);
+    EXPECT_EQ(world->sceneName(), "MainMenu") << "gun 4 is not owned";
+    EXPECT_EQ(key("SelGun"), 0);
+
+    pressGun(0);
+    menu("TouchTostart");
+    run(1);
+    EXPECT_EQ(world->sceneName(), "Loading");
+    EXPECT_EQ(key("SelGun"), 1);
+}
+
+TEST_F(MenuFlowTest, ContinueGivesWayToPlay) {
+    store->setInt("Bonus", 1);
+    load("MainMenu");
+    run(1);
+    EXPECT_TRUE(shown("Menu/Home/Play"));
+    EXPECT_FALSE(shown("Menu/Home/Continue"));
+    at("Menu/Home/Continue")->setActive(true);
+    menu("continuebtn_Fun");
+    EXPECT_FALSE(shown("Menu/Home/Continue"));
+    EXPECT_TRUE(shown("Menu/Home/Play"));
+}
+
+} // namespace
+} // namespace dh::test

@@ -1,0 +1,145 @@
+#include <cmath>
+
+#include "MenuFixture.h"
+#include "menus/GunDetails_script.h"
+#include "menus/Ui_Scripts.h"
+#include "platform/ui/Image.h"
+
+namespace dh::test {
+namespace {
+
+// The shop screen of the real menu, open, on a store that has seen the first run.
+class ShopTest : public MenuFixture {
+protected:
+    void open(std::int32_t coins) {
+        store->setInt("Bonus", 1);
+        store->setInt("TCoins", coins);
+        load("MainMenu");
+        run(1);
+        menu("Gun_Selection");
+        run(1);
+    }
+    Ui_Scripts& ui() { return *Ui_Scripts::ui_Scri_ref.get(); }
+    void paidVideo() {
+        ui().once = false; // as the ad side does before each paid reward
+        menu("Watch_A_Video");
+    }
+    static constexpr const char* kCost = "Menu/GunShop/Actions/Buy";
+    static constexpr const char* kWatch = "Menu/GunShop/Actions/Watch";
+};
+
+TEST_F(ShopTest, TheFirstOpeningGrantsTheFirstGunAndItCanBeTakenAtOnce) {
+    open(500);
+    EXPECT_EQ(key("Amrif"), 1);
+    EXPECT_FALSE(ui().ureGunselectionWrong) << "nothing was pressed yet";
+    pressGun(0);
+    EXPECT_TRUE(ui().ureGunselectionWrong);
+    EXPECT_FALSE(shown(kCost));
+    EXPECT_FALSE(shown(kWatch));
+    run(1);
+    EXPECT_EQ(text("Menu/GunShop/GunName"), "Ranger AR");
+    EXPECT_EQ(text("Menu/GunShop/Actions/Watch/Progress"), "0/5");
+}
+
+TEST_F(ShopTest, BuyingTakesThePriceOnlyWhenTheBalanceCoversIt) {
+    const struct {
+        std::int32_t coins;
+        bool bought;
+    } cases[] = {{5000, true}, {4999, false}};
+    for (const auto& c : cases) {
+        store->setInt("Pdr", 0);
+        open(c.coins);
+        pressGun(1);
+        EXPECT_TRUE(shown(kCost));
+        EXPECT_EQ(text(std::string(kCost) + "/Price"), "5000");
+        EXPECT_FALSE(ui().ureGunselectionWrong);
+        menu("Buy_weapon");
+        EXPECT_EQ(key("TCoins"), c.bought ? 0 : c.coins) << c.coins;
+        EXPECT_EQ(key("Pdr"), c.bought ? 1 : 0) << c.coins;
+        EXPECT_EQ(ui().ureGunselectionWrong, c.bought);
+        EXPECT_EQ(shown(kCost), !c.bought);
+    }
+}
+
+TEST_F(ShopTest, FivePaidVideosUnlockGunThirteenAndTheLabelStaysAtFour) {
+    open(200);
+    pressGun(12);
+    EXPECT_TRUE(shown(kWatch));
+    const int counters[] = {4, 3, 2, 1, 1};
+    for (int i = 0; i < 5; ++i) {
+        paidVideo();
+        EXPECT_EQ(key("Watchavideo12"), counters[i]) << "video " << i + 1;
+        EXPECT_EQ(key("Carbine"), i == 4 ? 1 : 0) << "video " << i + 1;
+    }
+    run(1);
+    EXPECT_EQ(text("Menu/GunShop/Actions/Watch/Progress"), "4/5");
+    EXPECT_FALSE(shown(kWatch));
+    EXPECT_FALSE(shown(kCost));
+    EXPECT_TRUE(ui().ureGunselectionWrong);
+    menu("TouchTostart");
+    run(1);
+    EXPECT_EQ(key("SelGun"), 13);
+}
+
+TEST_F(ShopTest, VideosForGunsFiveSixAndTenGrowTheirFloatKeys) {
+    const struct {
+        int position;
+        const char* key;
+    } cases[] = {{4, "G4"}, {5, "G5"}, {9, "G9"}, {1, nullptr}};
+    for (const auto& c : cases) {
+        SetUp();
+        open(200);
+        pressGun(c.position);
+        for (int i = 0; i < 5; ++i) paidVideo(); // the fifth is the unlocking one, and it grows too
+        for (const char* k : {"G4", "G5", "G9"}) {
+            const float expected = c.key && std::string(k) == c.key ? 1.0f : 0.0f;
+            EXPECT_NEAR(store->getFloat(k), expected, 1e-5f) << "gun position " << c.position << ", key " << k;
+        }
+    }
+}
+
+TEST_F(ShopTest, OnceStopsADoubleCountAndGunOneCountsNothing) {
+    open(200);
+    pressGun(2);
+    paidVideo();
+    menu("Watch_A_Video");
+    EXPECT_EQ(key("Watchavideo2"), 4) << "the second call without a fresh reward counts nothing";
+
+    pressGun(0);
+    paidVideo();
+    menu("Buy_weapon");
+    EXPECT_EQ(key("Watchavideo0"), 5);
+    EXPECT_EQ(key("TCoins"), 200);
+}
+
+TEST_F(ShopTest, DetailBarsGrowToTheFirstStepAtOrAboveTheirTarget) {
+    open(200);
+    auto& accuracy = *ui().accuracy->get<GunDetails_script>();
+    accuracy.Gunvalues[3] = 0.52f;
+    pressGun(3);
+    run(30);
+    EXPECT_NEAR(ui().accuracy->get<Image>()->fillAmount(), 0.55f, 1e-5f);
+    EXPECT_EQ(accuracy.Index__, 3);
+    // Another gun starts the bars from zero again.
+    accuracy.Gunvalues[6] = 0.2f;
+    pressGun(6);
+    EXPECT_EQ(ui().accuracy->get<Image>()->fillAmount(), 0.0f);
+    run(30);
+    EXPECT_NEAR(ui().accuracy->get<Image>()->fillAmount(), 0.2f, 1e-5f);
+}
+
+TEST_F(ShopTest, TheTipPopupShowsOnEveryThirdOpeningOfTheShop) {
+    open(200);
+    EXPECT_EQ(key("PopupGun"), 1);
+    EXPECT_FALSE(shown("Menu/GunShop/Offer"));
+    for (int opening = 2; opening <= 4; ++opening) {
+        menu("Back_FomGunsele");
+        menu("Gun_Selection");
+        run(1);
+        EXPECT_EQ(shown("Menu/GunShop/Offer"), opening >= 3) << opening;
+        EXPECT_EQ(key("PopupGun"), opening == 3 ? 0 : opening % 3) << opening;
+    }
+}
+
+} // namespace
+} // namespace dh::test
