@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs="$(nproc)"
+# Sanitized links of the test programs take over a gigabyte each: keep two gigabytes a job.
+mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 2097152 ))
+if [ "$mem_jobs" -lt 1 ]; then mem_jobs=1; fi
+if [ "$mem_jobs" -lt "$jobs" ]; then jobs="$mem_jobs"; fi
 bash scripts/setup.sh
 
 # The benchmarks build with `cmake --build build` by default; the suite does not run them.

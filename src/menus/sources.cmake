@@ -16,6 +16,7 @@ list(APPEND GAME_SOURCES
   menus/Rot_test.cpp
   menus/Rotate_Incircle.cpp
   menus/Selected_Gun.cpp
+  menus/SettingsPanel.cpp
   menus/Self_Unlock.cpp
   menus/Tittle_Anim.cpp
   menus/Tut_off.cpp

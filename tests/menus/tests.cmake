@@ -6,4 +6,5 @@ dinohunt_test(dh_menus_tests
   menus/LoadingTest.cpp
   menus/SmallBehavioursTest.cpp
   menus/FrontDoorTest.cpp
+  menus/SettingsPanelTest.cpp
 )

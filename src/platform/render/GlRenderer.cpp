@@ -748,6 +748,27 @@ void GlRenderer::drawGlows(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 c
     glBindVertexArray(0);
 }
 
+// The player's larger text, but never past what the widget holds: a label that fitted its line
+// keeps to one line, a paragraph keeps to the widget's height (estimated line by line).
+float GlRenderer::grownTextSize(const std::string& text, float size, float scale, float width, float height) {
+    const float grown = size * scale;
+    if (grown <= size || width <= 0) return grown;
+    // A little room to spare: the wrapping raster breaks a line that only just fits.
+    const float room = width * 0.94f;
+    const auto fits = [&](float px, bool oneLine) {
+        const Vec2 line = text_.measure(text, static_cast<int>(std::lround(px)));
+        if (oneLine) return line.x <= room;
+        const float lines = std::ceil(line.x / room) + static_cast<float>(std::count(text.begin(), text.end(), '\n'));
+        return lines * line.y <= height;
+    };
+    const bool oneLine = text.find('\n') == std::string::npos && fits(size, true);
+    if (!oneLine && !fits(size, false)) return size;
+    float px = grown;
+    while (px > size && !fits(px, oneLine))
+        px = std::max(size, px * 0.92f);
+    return px;
+}
+
 void GlRenderer::gatherUi(World& world) {
     uiCommands_.clear();
     worldUi_.clear();
@@ -825,7 +846,7 @@ void GlRenderer::gatherUi(World& world) {
             c.kind = GuiCommand::Kind::Text;
             c.rect = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
             c.text = l.text;
-            c.size = std::clamp(l.fontSize * e.scale * ui->textScale(), 4.0f, 400.0f);
+            c.size = std::clamp(grownTextSize(l.text, l.fontSize * e.scale, ui->textScale(), e.rect.width, e.rect.height), 4.0f, 400.0f);
             c.colour = l.colour;
             c.align = l.horizontal() == TextLabel::Align::Start ? GuiAlign::Left
                       : l.horizontal() == TextLabel::Align::End ? GuiAlign::Right

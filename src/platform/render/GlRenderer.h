@@ -67,6 +67,7 @@ private:
     void drawGlows(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp, float pixel);
     void drawCommands(const std::vector<GuiCommand>& commands, int width, int height);
     // UI canvases: screen ones become 2D commands, world-space ones quads in each camera's pass.
+    float grownTextSize(const std::string& text, float size, float scale, float width, float height);
     void gatherUi(World& world);
     void drawWorldUi(const Mat4& viewProj, Vec3 eye);
     void quad2D(const GuiRect& r, Colour c, float radius, float border, float sweep, float mode,

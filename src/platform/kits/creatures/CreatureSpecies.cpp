@@ -105,7 +105,7 @@ const std::vector<CreatureSpecies>& table() {
               0,
               Paint::Eye},
              {"Body/Neck/Head/Jaw", Shape::Box, {0, -0.05f, 0.6f}, {0.7f, 0.25f, 1.2f}, 0, 0, Paint::Belly},
-             {"Body/Neck/Head/Frill", Shape::Plate, {0, 0.5f, 0}, {2.2f, 1.5f, 0.15f}, 0, 0, Paint::Dark},
+             {"Body/Neck/Head/Frill", Shape::Sphere, {0, 0.5f, -0.05f}, {1.1f, 0.8f, 0.09f}, 0, 0, Paint::Dark},
              {"Body/Neck/Head/HornL", Shape::Limb, {0, 0, 0}, {0.15f, 0.35f, 1.1f}, 0.12f, 0, Paint::Horn},
              {"Body/Neck/Head/HornR", Shape::Limb, {0, 0, 0}, {-0.15f, 0.35f, 1.1f}, 0.12f, 0, Paint::Horn},
              {"Body/Neck/Head/HornNose", Shape::Limb, {0, 0, 0}, {0, 0.45f, 0.2f}, 0.12f, 0, Paint::Horn},
@@ -293,8 +293,26 @@ Colour CreatureSpecies::paintColour(Paint paint, Colour skin) {
     return skin;
 }
 
-Mesh CreatureSpecies::buildPart(const Part& part, Colour skin) {
-    const Colour c = paintColour(part.paint, skin);
+namespace {
+
+// Skin is lighter underneath and darker on top, the way an animal's belly and back differ.
+Mesh shaded(Mesh m, bool skin) {
+    if (!skin || m.positions.empty()) return m;
+    float lo = m.positions[0].y, hi = lo;
+    for (const Vec3& p : m.positions) {
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+    }
+    for (std::size_t i = 0; i < m.colours.size() && i < m.positions.size(); ++i) {
+        const float t = hi > lo ? (m.positions[i].y - lo) / (hi - lo) : 0.5f;
+        const float k = 1.12f - 0.3f * t;
+        Colour& c = m.colours[i];
+        c = {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a};
+    }
+    return m;
+}
+
+Mesh shape(const CreatureSpecies::Part& part, Colour c) {
     switch (part.shape) {
     case Shape::Box:
         return Mesh::box(part.b, c).transform(Mesh::trs(part.a));
@@ -306,6 +324,13 @@ Mesh CreatureSpecies::buildPart(const Part& part, Colour skin) {
         return plate(part.a, part.b, c);
     }
     return {};
+}
+
+} // namespace
+
+Mesh CreatureSpecies::buildPart(const Part& part, Colour skin) {
+    const bool skinned = part.paint == Paint::Skin || part.paint == Paint::Belly || part.paint == Paint::Dark;
+    return shaded(shape(part, paintColour(part.paint, skin)), skinned);
 }
 
 } // namespace dh

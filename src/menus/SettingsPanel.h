@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Object.h"
+#include "platform/SceneObject.h"
+
+namespace dh {
+
+// The player's own settings on the menu's settings screen: look speed, inverted look, the
+// frame-rate cap and the text size, stored at once and live; and the save moved to or from a file
+// beside the store. Its labels show what is stored, every frame.
+class SettingsPanel : public Behaviour {
+public:
+    Ref<SceneObject> LookText;
+    Ref<SceneObject> InvertText;
+    Ref<SceneObject> FpsText;
+    Ref<SceneObject> SizeText;
+    Ref<SceneObject> SaveText;
+    Ref<SceneObject> Basic; // the settings panel this one stands in for while it shows
+
+    void LookSlower();
+    void LookFaster();
+    void InvertLook();
+    void NextFpsCap();
+    void NextTextSize();
+    void ExportSave();
+    void ImportSave();
+    void Show();
+    void Hide();
+
+    void onFrame() override;
+
+private:
+    void changeLook(int step);
+    std::string message_;
+};
+
+} // namespace dh
