@@ -13,6 +13,7 @@
 #include "app/PlayerSettings.h"
 #include "app/Replay.h"
 #include "app/ReplayViewer.h"
+#include "app/Services.h"
 #include "app/Sim.h"
 #include "app/Usage.h"
 #include "core/BuildSettings.h"
@@ -62,6 +63,8 @@ int runPlay(int argc, char** argv) {
     std::optional<std::string> recordPath, replayPath;
     SimOptions store;
     int width = 1280, height = 720;
+    ServiceOptions services;
+    std::string error;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -107,12 +110,14 @@ int runPlay(int argc, char** argv) {
                 !number(v.substr(x + 1), height) || width < 64 || height < 64 || width > 16384 ||
                 height > 16384)
                 return fail(2, "--size needs WxH, e.g. 1280x720");
+        } else if (const ServiceArg s = readServiceOption(args, i, services, &error); s != ServiceArg::NotMine) {
+            if (s == ServiceArg::Bad) return fail(2, error);
+            continue;
         } else {
             return fail(2, "unknown option '" + a + "' (see dinohunt --help)");
         }
         ++i;
     }
-    std::string error;
     std::optional<Replay> replay;
     if (replayPath) {
         if (recordPath || level || gun || !scene.empty() || store.prefsPath)
@@ -185,6 +190,7 @@ int runPlay(int argc, char** argv) {
     if (auto* opener = world.system<UrlOpener>()) opener->setLaunch(true);
     world.seed(seed);
     world.setPrefs(prefs.get());
+    if (!setUpServices(world, services, true, *store.prefsPath, &error)) return fail(2, error);
     if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
     const long drawn = window->run(world);

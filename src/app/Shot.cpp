@@ -82,6 +82,7 @@ int runShot(int argc, char** argv) {
     World world;
     world.seed(o.seed);
     world.setPrefs(store.get());
+    if (!setUpServices(world, o.services, false, o.prefsPath.value_or(":memory:"), &error)) return fail(2, error);
     setScreenSize(world, o.width, o.height);
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
 

@@ -167,6 +167,8 @@ int runSim(const SimOptions& o) {
         setScreenSize(world, replay->width, replay->height);
     else
         setScreenSize(world, o.width, o.height);
+    if (!setUpServices(world, o.services, false, replay ? ":memory:" : o.prefsPath.value_or(":memory:"), &error))
+        return usageError(error);
     if (!world.loadSceneNow(scene, &error)) return usageError(error);
     const AppLifetime* app = world.system<AppLifetime>();
 

@@ -143,6 +143,8 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
                 !parseNumber(v.substr(sep + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
                 o.height > 8192)
                 return fail("--size needs WxH between 16 and 8192");
+        } else if (const ServiceArg s = readServiceOption(args, i, o.services, error); s != ServiceArg::NotMine) {
+            if (s == ServiceArg::Bad) return false;
         } else {
             return fail("unknown option '" + a + "'");
         }

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/Services.h"
+
 namespace dh {
 
 // The command line shared by `dinohunt sim` and `dinohunt shot`.
@@ -36,6 +38,7 @@ struct SimOptions {
     // The screen that UI rectangles, touches and shots are laid out for.
     int width = 1280, height = 720;
     bool help = false; // --help: print the usage, run nothing
+    ServiceOptions services; // --adfill, --analytics-status, --analytics-url
 
     // Frames to run: --frames, or --seconds at the step, or ten seconds.
     long frameCount() const;

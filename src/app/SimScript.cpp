@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Services.h"
 #include "platform/Behaviour.h"
 #include "platform/JsonText.h"
 #include "platform/Registry.h"
@@ -16,7 +17,7 @@ namespace dh {
 namespace {
 
 const char* const kActions[] = {"call", "enable", "activate", "set", "axis", "button", "press",
-                                "look", "touch", "back", "online", "adfill"};
+                                "look", "touch", "back", "online", "adfill", "load"};
 
 // Runs field reads of a "set" step against the live world: references are bound at once.
 class LiveResolver : public RefResolver {
@@ -81,8 +82,13 @@ bool SimScript::parse(const std::string& label, const std::string& text, std::st
         int actions = 0;
         for (const char* a : kActions) actions += s.contains(a) ? 1 : 0;
         if (actions != 1) return fail(i, "needs exactly one action");
-        if (s.contains("adfill")) return fail(i, "ad steps are not available yet");
         if (s.contains("online") && !s["online"].is_boolean()) return fail(i, "\"online\" needs true or false");
+        if (s.contains("adfill")) {
+            std::string why;
+            if (!parseAdFill(s["adfill"], &why)) return fail(i, why);
+        }
+        if (s.contains("load") && !(s["load"].is_string() && World::sceneExists(s["load"].get<std::string>())))
+            return fail(i, "\"load\" needs the name of a scene");
         for (const char* needsType : {"call", "enable", "set"})
             if (s.contains(needsType) && !(s.contains("behaviour") && s["behaviour"].is_string()))
                 return fail(i, std::string("\"") + needsType + "\" needs \"behaviour\": TYPE");
@@ -182,6 +188,11 @@ bool SimScript::run(World& world, const Step& step, std::string* error) {
         input.addLook(Vec2(s["look"][0].get<float>(), s["look"][1].get<float>()));
     } else if (s.contains("touch")) {
         input.tap(Vec2(s["touch"][0].get<float>(), s["touch"][1].get<float>()));
+    } else if (s.contains("adfill")) {
+        setAdFill(world, *parseAdFill(s["adfill"], nullptr));
+    } else if (s.contains("load")) {
+        // As game code loads a scene: at the end of this frame, objects marked to survive kept.
+        world.loadScene(s["load"].get<std::string>());
     } else if (s.contains("back")) {
         input.pressBack();
     } else if (s.contains("online")) {

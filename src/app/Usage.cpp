@@ -5,6 +5,7 @@ namespace dh {
 const char* const kPlayUsage =
     "usage: dinohunt [--level N] [--gun K] [--scene NAME] [--prefs FILE] [--size WxH] [--fps N] [--frames N]\n"
     "                [--record FILE] [--offline | --online] [--config-url URL [--config-url BACKUP]]\n"
+    "                [--adfill SPEC] [--analytics-status N] [--analytics-url URL]\n"
     "       dinohunt --replay FILE [--fps N] [--frames N]\n"
     "       dinohunt save export|import FILE [--prefs STORE]\n"
     "       dinohunt sim --help | dinohunt shot --help\n"
@@ -22,7 +23,8 @@ const char* const kSimUsage =
     "                    [--until-scene NAME] [--script FILE] [--bot] [--offline | --online] [--log]\n"
     "                    [--dump FILE|-] [--size WxH] [--levels all|N|A-B [--seeds N]\n"
     "                    [--loadout free|all] [--report FILE.html]] [--record FILE]\n"
-    "                    [--config-url URL [--config-url BACKUP]]\n"
+    "                    [--config-url URL [--config-url BACKUP]] [--adfill SPEC]\n"
+    "                    [--analytics-status N] [--analytics-url URL]\n"
     "       dinohunt sim --replay FILE [--dump FILE|-] [--log] [--until-scene NAME]\n"
     "Runs a scene headless at a fixed step. The store is a fresh one in memory unless --prefs FILE\n"
     "names a store file; the player's own save is never touched. Offline unless --online; downloads\n"

@@ -12,6 +12,7 @@ list(APPEND APP_SOURCES
   app/Dump.cpp
   app/Sim.cpp
   app/SimOptions.cpp
+  app/Services.cpp
   app/SimScript.cpp
   app/Usage.cpp
 )

@@ -16,4 +16,6 @@ constexpr std::string_view GameServicesClientId = "104739562810";
 constexpr std::string_view LeaderboardId = "CgkIyNDh5ZQdEAIQAQ";
 constexpr std::string_view PublisherName = "Dinohunt Games";
 constexpr std::string_view PromoCode = "DINOHUNT7";
+// Where analytics events are uploaded; empty: they stay in the store's file.
+constexpr std::string_view AnalyticsUrl = "";
 } // namespace dh::settings

@@ -22,6 +22,17 @@ void Input::endFrame() {
     });
 }
 
+void Input::clear() {
+    axes_.clear();
+    held_.clear();
+    pressed_.clear();
+    pressedOnce_.clear();
+    touches_.clear();
+    tapIds_.clear();
+    look_ = Vec2(0.0f);
+    back_ = false;
+}
+
 float Input::axis(std::string_view name) const {
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;

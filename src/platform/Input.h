@@ -23,6 +23,8 @@ class Input {
 public:
     // Called by the world at the end of each frame: what was pressed this frame is released.
     void endFrame();
+    // Drops everything held, pressed or touched: something covering the screen took this input.
+    void clear();
 
     float axis(std::string_view name) const;
     void setAxis(std::string_view name, float value);

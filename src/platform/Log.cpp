@@ -15,21 +15,33 @@ void Log::line(std::string_view raw) {
     Log& log = instance();
     // Lines often carry outside text; escaped, a CR or LF in it cannot forge another line.
     std::string text = escapeText(raw);
+    std::lock_guard lock(log.mutex_);
     if (log.echo_) std::fprintf(stderr, "%s\n", text.c_str());
     log.lines_.push_back(std::move(text));
     while (log.lines_.size() > log.capacity_) log.lines_.pop_front();
 }
 
 std::vector<std::string> Log::recent() {
-    const Log& log = instance();
+    Log& log = instance();
+    std::lock_guard lock(log.mutex_);
     return {log.lines_.begin(), log.lines_.end()};
 }
 
-void Log::clear() { instance().lines_.clear(); }
-void Log::setEcho(bool echo) { instance().echo_ = echo; }
+void Log::clear() {
+    Log& log = instance();
+    std::lock_guard lock(log.mutex_);
+    log.lines_.clear();
+}
+
+void Log::setEcho(bool echo) {
+    Log& log = instance();
+    std::lock_guard lock(log.mutex_);
+    log.echo_ = echo;
+}
 
 void Log::setCapacity(std::size_t lines) {
     Log& log = instance();
+    std::lock_guard lock(log.mutex_);
     log.capacity_ = lines == 0 ? 1 : lines;
     while (log.lines_.size() > log.capacity_) log.lines_.pop_front();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,7 @@
 namespace dh {
 
 // The engine's debug log: one line per event, to stderr (when echo is on) and to a ring buffer
-// that tests and the sim dump read back.
+// that tests and the sim dump read back. Safe to call from any thread.
 class Log {
 public:
     static void line(std::string_view text);
@@ -19,6 +20,7 @@ public:
 
 private:
     static Log& instance();
+    std::mutex mutex_;
     std::deque<std::string> lines_;
     std::size_t capacity_ = 4096;
     bool echo_ = true;

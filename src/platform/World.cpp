@@ -282,6 +282,7 @@ void World::drawGui() {
         Component* c = guiList_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->onDrawGui();
     }
+    for (auto& s : systems_) s->drawGui(*this);
 }
 
 // ---- delayed calls ----
@@ -551,6 +552,7 @@ void World::beginFrame(float frameTime) {
 }
 
 void World::runFrame() {
+    for (auto& s : systems_) s->frameStart(*this);
     runStarts();
     runFrames();
     runInvokes();

@@ -28,8 +28,12 @@ class World;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    // At the start of each frame's run, before any onStart (queued service callbacks).
+    virtual void frameStart(World&) {}
     // The system's step in the frame, after routines (physics, animation, audio).
     virtual void step(World&) {}
+    // After the behaviours' GUI pass: what must cover everything else on screen.
+    virtual void drawGui(World&) {}
     // After the scene's objects are gone in a scene change.
     virtual void sceneUnloaded(World&) {}
     // After a new scene's objects have joined and run their first hooks: the place to build what
@@ -49,9 +53,9 @@ private:
 
 // The engine's runtime: the live scene, the clock, delayed calls, routines, end-of-frame
 // destruction and scene changes. The frame order is fixed:
-//   input -> onStart of behaviours not yet started -> onFrame in creation order -> due delayed
-//   calls -> routines whose wait is over -> systems (physics, ...) -> end-of-frame destruction and
-//   scene change -> GUI pass.
+//   input -> systems' frame start (service callbacks) -> onStart of behaviours not yet started ->
+//   onFrame in creation order -> due delayed calls -> routines whose wait is over -> systems
+//   (physics, ...) -> end-of-frame destruction and scene change -> GUI pass.
 class World {
 public:
     World();

@@ -220,3 +220,71 @@ TEST_F(SimTest, UntilSceneStopsOnceTheSceneIsUp) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> adCalls(const nlohmann::json& dump) {
+    std::vector<std::string> out;
+    for (const auto& e : dump["events"]) {
+        if (e["kind"] != "ad") continue;
+        std::string line = std::to_string(e["frame"].get<long>()) + " " + e["network"].get<std::string>() + " " +
+                           e["call"].get<std::string>();
+        for (const char* k : {"what", "tier", "name", "result"})
+            if (e.contains(k)) line += " " + e[k].get<std::string>();
+        out.push_back(line);
+    }
+    return out;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(SimTest, TheStartSceneMakesTheAdObjectsThatALoadStepCarriesIntoAnotherScene) {
+    std::ofstream(file("s.json")) << R"([{"frame": 1, "adfill": {"A": {"Highest": true}}},
+        {"frame": 3, "load": "TestSmall"},
+        {"frame": 5, "call": "ShowInterstitial", "behaviour": "AdsScript"}])";
+    GameRun r = runGame({"sim", "--script", file("s.json"), "--frames", "8", "--dump", "-"});
+    ASSERT_EQ(r.status, 0);
+    const auto dump = nlohmann::json::parse(r.out);
+    EXPECT_EQ(dump["scene"], "TestSmall");
+    std::vector<std::string> names;
+    for (const auto& o : dump["objects"]) names.push_back(o["name"]);
+    for (const char* kept : {"Ads", "VideoAds", "Analytics"}) EXPECT_TRUE(has(names, kept)) << kept;
+    const auto calls = adCalls(dump);
+    EXPECT_TRUE(has(calls, "2 A event interstitial Highest loaded"));
+    EXPECT_TRUE(has(calls, "5 A show interstitial Highest"));
+    EXPECT_TRUE(has(calls, "6 A event interstitial Highest closed"));
+    EXPECT_EQ(runGame({"sim", "--script", file("s.json"), "--frames", "8", "--dump", "-"}).out, r.out)
+        << "the same run twice gives the same dump";
+}
+
+TEST_F(SimTest, TheAdFillOptionAndAFailingAnalyticsCheck) {
+    GameRun r = runGame({"sim", "--frames", "4", "--dump", "-", "--adfill", R"({"A": {"rewarded": 2}})",
+                        "--analytics-status", "4"});
+    ASSERT_EQ(r.status, 0);
+    const auto dump = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(has(adCalls(dump), "3 A event rewarded loaded"));
+    const std::vector<std::string> log = dump["log"];
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Could not resolve all analytics client dependencies: 4"), 1);
+}
+
+TEST_F(SimTest, BadAdAndAnalyticsSettingsAreOneErrorLineAndStatusTwo) {
+    std::ofstream(file("load.json")) << R"([{"frame": 1, "load": "Nowhere"}])";
+    std::ofstream(file("fill.json")) << R"([{"frame": 1, "adfill": {"B": {"result": "maybe"}}}])";
+    const std::vector<std::vector<std::string>> bad = {
+        {"--adfill", "not json"},          {"--adfill", R"({"A": {"Hightest": true}})"},
+        {"--adfill", R"({"A": {"Low": 0}})"}, {"--analytics-url", "ftp://example.org/x"},
+        {"--analytics-url", "http://"},    {"--analytics-status", "three"},
+        {"--script", file("load.json")},   {"--script", file("fill.json")},
+        {"--adfill"}};
+    for (const auto& args : bad) {
+        std::vector<std::string> all = {"sim", "--frames", "2"};
+        all.insert(all.end(), args.begin(), args.end());
+        GameRun r = runGame(all);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+} // namespace

@@ -38,7 +38,7 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 AudioBackend::VoiceState AudioSystem::stateOf(const Voice& v, const AudioSource& source) const {
     return {clampedVolume(source.volume * v.volumeScale), clampedPitch(source.pitch),
-            !v.oneShot && source.loop, v.paused};
+            !v.oneShot && source.loop, v.paused || suspended_};
 }
 
 void AudioSystem::play(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot,
@@ -111,7 +111,7 @@ void AudioSystem::step(World& world) {
             backend_->update(v.id, state);
             v.sent = state;
         }
-        if (!v.paused) v.position += elapsed * state.pitch;
+        if (!state.paused) v.position += elapsed * state.pitch;
     }
     std::erase_if(voices_, [&](Voice& v) {
         const double length = v.clip->length();

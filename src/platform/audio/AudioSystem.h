@@ -38,6 +38,9 @@ public:
     // Listeners join when they are created.
     void addListener(AudioListener& listener);
     bool audible() const;
+    // Holds every sound where it is (an ad covers the screen) and lets it go on afterwards.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
     std::size_t voiceCount() const { return voices_.size(); }
 
     void step(World& world) override;
@@ -63,6 +66,7 @@ private:
     std::vector<Ref<AudioListener>> listeners_;
     std::uint32_t nextId_ = 1;
     float sentGain_ = -1;
+    bool suspended_ = false;
 };
 
 } // namespace dh

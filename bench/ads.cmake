@@ -1,0 +1,1 @@
+dinohunt_bench(ads_bench AdsBench.cpp)

@@ -1,0 +1,6 @@
+dinohunt_test(ads_tests
+  ads/AdsWorld.cpp
+  ads/AdsScriptTest.cpp
+  ads/AdPanelTest.cpp
+  ads/AnalyticsScriptTest.cpp
+)
