@@ -1,0 +1,1 @@
+dinohunt_bench(menus_bench MenusBench.cpp)
