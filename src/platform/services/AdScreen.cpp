@@ -130,7 +130,7 @@ void AdScreen::drawGui(World&) {
     const bool closable = p.ad.video ? p.ended : p.seconds >= kCardClosableSeconds;
     const Vec2 c = l.close.centre();
     const float r = l.close.width * 0.5f;
-    Gui::circle(c, r, kPill);
+    if (closable || !p.ad.video) Gui::circle(c, r, kPill);
     if (closable) {
         Gui::label(l.close, "X", unit * 0.05f, kWhite, GuiAlign::Centre);
     } else if (!p.ad.video) {
