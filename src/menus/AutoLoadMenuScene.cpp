@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Contracts.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
 #include "menus/MenuPrefs.h"
@@ -12,7 +13,18 @@ namespace dh {
 
 namespace {
 constexpr float kMenuDelay = 2.0f;
+
+// Whether the start scene's config loader has the menu promo ad up: its own buttons lead on to the
+// menu then, and the timed load would cut the ad off.
+bool menuAdShowing(const World& world) {
+    bool showing = false;
+    world.visit([&showing](SceneObject& o) {
+        if (Component* loader = contract::OrbAdsManager::type.on(&o))
+            showing = showing || contract::OrbAdsManager::isMenuAdShown.get(loader);
+    });
+    return showing;
 }
+} // namespace
 
 void AutoLoadMenuScene::onStart() {
     writeInt(world(), keys::SharkLevelPopup, 0);
@@ -26,6 +38,7 @@ void AutoLoadMenuScene::onStart() {
 
 Routine AutoLoadMenuScene::LoadMenuScene(float waitTime) {
     co_await waitSeconds(waitTime);
+    if (menuAdShowing(world())) co_return;
     world().loadScene(std::string(scenes::MainMenu));
 }
 

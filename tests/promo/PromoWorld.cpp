@@ -37,7 +37,7 @@ PromoWorld::PromoWorld() {
     writeFile(
         dir_ / "scenes" / "Start.json",
         R"({"objects": [{"name": "Camera", "position": [0, 1.7, -6], "components": [{"type": "Camera"}]},
-                              {"template": "Promo/AdsManager"}]})");
+                              {"template": "Start/AutoLoad"}, {"template": "Promo/AdsManager"}]})");
     writeFile(dir_ / "scenes" / "MainMenu.json", R"({"objects": [{"name": "Menu"}]})");
     ::setenv("DINOHUNT_ASSETS", dir_.c_str(), 1);
     AdIDs::RestoreDefaults();
