@@ -19,6 +19,7 @@
 #include "platform/ui/DragScroll.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/web/Network.h"
 
 namespace dh {
 
@@ -82,6 +83,10 @@ void Ui_Scripts::onStart() {
     // The switch shows the stored setting, not the one the scene was saved with.
     setActive(SoundOn, !soundOn);
     setActive(soundoff, soundOn);
+    if (Network::reachable() && readInt(world(), keys::MenuAd) == 0) {
+        writeInt(world(), keys::MenuAd, 1);
+        setActive(_MenuAdd, true);
+    }
 }
 
 void Ui_Scripts::onFrame() {

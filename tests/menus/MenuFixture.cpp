@@ -5,10 +5,12 @@
 #include "menus/Selected_Gun.h"
 #include "menus/Ui_Scripts.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/web/Network.h"
 
 namespace dh::test {
 
 void MenuFixture::SetUp() {
+    Network::setOverride(false); // the menu's promo step must not depend on the test machine
     store = PrefsStore::open(":memory:", nullptr);
     ASSERT_TRUE(store);
 }

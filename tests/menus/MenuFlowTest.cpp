@@ -5,6 +5,7 @@
 #include "core/BuildSettings.h"
 #include "menus/Ui_Scripts.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/web/Network.h"
 
 namespace dh::test {
 namespace {
@@ -152,6 +153,20 @@ TEST_F(MenuFlowTest, StartingNeedsAnOwnedGunOnDisplay) {
     run(1);
     EXPECT_EQ(world->sceneName(), "Loading");
     EXPECT_EQ(key("SelGun"), 1);
+}
+
+TEST_F(MenuFlowTest, ThePromoStepRunsOncePerLaunchAndOnlyOnline) {
+    store->setInt("Bonus", 1);
+    load("MainMenu");
+    run(1);
+    EXPECT_EQ(key("MenuAd"), 0) << "offline: no promo";
+    Network::setOverride(true);
+    load("MainMenu");
+    run(1);
+    EXPECT_EQ(key("MenuAd"), 1);
+    menu("Back_FromLevelsel");
+    EXPECT_EQ(key("MenuAd"), 1);
+    Network::setOverride(false);
 }
 
 TEST_F(MenuFlowTest, ContinueGivesWayToPlay) {
