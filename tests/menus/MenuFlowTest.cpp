@@ -5,6 +5,7 @@
 #include "core/BuildSettings.h"
 #include "menus/Ui_Scripts.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/ui/Button.h"
 #include "platform/web/Network.h"
 
 namespace dh::test {
@@ -52,6 +53,23 @@ TEST_F(MenuFlowTest, AFreshInstallWalksThroughStartIntoTheBonusScreenAndCountsLa
     ASSERT_EQ(world->sceneName(), "MainMenu");
     EXPECT_EQ(screen(), Home);
     EXPECT_EQ(key("SceneLoadCount"), 2) << "counted once per launch";
+}
+
+TEST_F(MenuFlowTest, MoreOnTheSettingsScreenOpensThePlayerSettingsAndBackReturns) {
+    load("MainMenu");
+    run(2);
+    menu("Settings_");
+    run(1);
+    SceneObject* more = at("Menu/Settings/Panel/More");
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(more->get<Button>()->click());
+    run(1);
+    EXPECT_TRUE(shown("Menu/Settings/PlayerSettings"));
+    EXPECT_FALSE(shown("Menu/Settings/Panel"));
+    ASSERT_TRUE(at("Menu/Settings/PlayerSettings/Back")->get<Button>()->click());
+    run(1);
+    EXPECT_TRUE(shown("Menu/Settings/Panel"));
+    EXPECT_FALSE(shown("Menu/Settings/PlayerSettings"));
 }
 
 TEST_F(MenuFlowTest, TheMenuTopsUpABalanceOfAHundredOrLess) {
