@@ -129,7 +129,8 @@ TEST_F(AnalyticsUploadTest, BatchesReachAnAcknowledgingServerOnceAndLeaveTheQueu
     push(*u, 250);
     ASSERT_TRUE(u->waitUntilSent(10s));
     expectEachOnce(server.acknowledged(), 250);
-    EXPECT_EQ(server.attempts(), 3) << "batches of 100";
+    // The uploader may start on the first events before the rest arrive: batches of at most 100.
+    EXPECT_GE(server.attempts(), 3) << "batches of at most 100";
     EXPECT_EQ(AnalyticsQueue::open(file(), nullptr)->size(), 0u);
     EXPECT_EQ(store_->getInt("Anything", 7), 7) << "the prefs store is untouched";
 }
