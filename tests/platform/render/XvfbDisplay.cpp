@@ -79,3 +79,8 @@ XvfbDisplay::~XvfbDisplay() {
 // program itself, because a test's environment list cannot carry a second variable through
 // gtest_discover_tests.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+// The game programs these tests start inherit it (a setting of the caller's own is kept).
+const bool childrenSkipLeakChecks = ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0) == 0;
+} // namespace
