@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,21 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 using dh::test::runGame;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public dh::test::TestFolder {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("dh_replay_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
 
     // Twenty seconds of the first level: the hunt started, walking, turning, firing, reloading and
     // a tap, from a store part-way through the game.

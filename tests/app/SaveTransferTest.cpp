@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using dh::test::runGame;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The rows as the sqlite3 tool shows them, with each value's storage class.
 std::vector<std::string> rows(const fs::path& db) {
@@ -39,15 +35,8 @@ std::vector<std::string> rows(const fs::path& db) {
     return out;
 }
 
-class SaveTransferTest : public ::testing::Test {
+class SaveTransferTest : public dh::test::TestFolder {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("dh_save_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     // A store with progress in every kind of key.
     fs::path playedStore(const std::string& name) {
@@ -64,7 +53,6 @@ protected:
         return path;
     }
 
-    fs::path dir;
 };
 
 TEST_F(SaveTransferTest, ExportThenImportOnAFreshStoreGivesTheSameRows) {
