@@ -22,8 +22,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Gui.h"
 #include "platform/render/GunModel.h"
-#include "platform/window/OnScreenControls.h"
+#include "platform/render/RenderScene.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/OnScreenControls.h"
 
 namespace dh {
 namespace {
@@ -161,9 +163,9 @@ TEST(GamePlayScene, TheControlsLeaveEveryGunAndTheCrosshairClear) {
                 SceneObject* model = gun->findChild("Model");
                 ASSERT_NE(model, nullptr);
                 const GuiRect g = projectedBounds(model, camera, screen);
-                EXPECT_FALSE(overlaps(r, g)) << c.name << " covers gun " << k + 1 << " at " << screen.x << "x"
-                                             << screen.y << ": gun " << g.x << "," << g.y << " " << g.width
-                                             << "x" << g.height;
+                EXPECT_FALSE(overlaps(r, g))
+                    << c.name << " covers gun " << k + 1 << " at " << screen.x << "x" << screen.y << ": gun "
+                    << g.x << "," << g.y << " " << g.width << "x" << g.height;
             }
         }
     }
@@ -214,6 +216,45 @@ TEST(GamePlayScene, AHeadShotFliesTheBulletCameraAndCountsTheKill) {
     EXPECT_FALSE(h.main().I_Am_Bullet);
 }
 
+// The player taps GUN in the frame of the kill shot: the tap is handled after the guns have fired,
+// so the gun carrying the new bullet goes away before the bullet's first frame. The kill cam still
+// flies, lands and hands back, and the kill counts.
+TEST(GamePlayScene, AGunChangeInTheFrameOfTheKillShotKeepsTheBulletCameraFlying) {
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    SceneObject* dino = raptorAhead(h, 12);
+    ASSERT_NE(dino, nullptr);
+    Ref<SceneObject> body = dino;
+    aimAt(h, dino->findChild("Body/Neck/Head"));
+    auto* ui = h.w.system<UiSystem>();
+    const auto gunButton = ui->screenRect(*h.w.findByName("ChangeGun"));
+    ASSERT_TRUE(gunButton);
+    h.w.beginFrame(dt);
+    h.w.input().press("z");
+    h.w.input().tap({gunButton->x + gunButton->width / 2, gunButton->y + gunButton->height / 2});
+    h.w.runFrame();
+    ASSERT_EQ(h.main().Headshots, 1);
+    ASSERT_EQ(h.main().gunval, 1) << "the tap changed the gun";
+    h.frames(1);
+    SceneObject* bullet = h.main().I_Am_Bullet.get();
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_TRUE(bullet->activeInHierarchy());
+    EXPECT_EQ(bullet->parent(), nullptr);
+    Ref<Camera> camera = h.w.findByName("BulletCamera")->get<Camera>();
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->isActiveAndEnabled());
+    RenderScene scene;
+    scene.gatherCameras(h.w);
+    EXPECT_EQ(scene.cameras.back(), camera.get()) << "the bullet camera is the top one";
+    h.frames(60);
+    EXPECT_EQ(h.main().IAmDead, 1);
+    h.frames(150);
+    EXPECT_FALSE(body);
+    EXPECT_FALSE(h.main().I_Am_Bullet);
+    EXPECT_FALSE(camera);
+}
+
 TEST(GamePlayScene, TwoBodyShotsKillThroughTheDinosaursOwnHealth) {
     RealHunt h;
     ASSERT_TRUE(h.loaded) << h.error;
@@ -244,8 +285,9 @@ SimRun sim(const std::vector<std::string>& args, const std::string& script) {
     std::filesystem::create_directories(dir);
     const auto scriptFile = dir / "script.json";
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> all = {"sim",      "--scene", "GamePlay", "--prefs", (dir / "p.db").string(),
-                                    "--script", scriptFile.string(), "--dump", "-"};
+    std::vector<std::string> all = {
+        "sim",      "--scene",           "GamePlay", "--prefs", (dir / "p.db").string(),
+        "--script", scriptFile.string(), "--dump",   "-"};
     all.insert(all.end(), args.begin(), args.end());
     const test::GameRun run = test::runGame(all);
     std::filesystem::remove_all(dir);
@@ -322,7 +364,8 @@ TEST(GamePlaySim, HoldingTheFireControlShootsEveryFourTenthsThroughTheDriver) {
                                  {"frame": 2, "activate": true, "object": "GrassEnvi"},
                                  {"frame": 10, "button": "Shoot", "held": true})";
         if (c.releaseFrame)
-            script += R"(, {"frame": )" + std::to_string(c.releaseFrame) + R"(, "button": "Shoot", "held": false})";
+            script +=
+                R"(, {"frame": )" + std::to_string(c.releaseFrame) + R"(, "button": "Shoot", "held": false})";
         script += "]";
         const SimRun r = sim({"--set", "Amrif=1", "--set", "SelGun=1", "--set", "Lev=57", "--frames",
                               std::to_string(c.frames)},
