@@ -22,7 +22,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Gui.h"
 #include "platform/render/GunModel.h"
-#include "platform/render/RenderScene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/OnScreenControls.h"
@@ -216,9 +215,9 @@ TEST(GamePlayScene, AHeadShotFliesTheBulletCameraAndCountsTheKill) {
     EXPECT_FALSE(h.main().I_Am_Bullet);
 }
 
-// The player taps GUN in the frame of the kill shot: the tap is handled after the guns have fired,
-// so the gun carrying the new bullet goes away before the bullet's first frame. The kill cam still
-// flies, lands and hands back, and the kill counts.
+// The gun in hand goes away in the frame of the kill shot, before the bullet's first frame (a gun
+// change or the guns put away by the controller): the kill cam still flies, lands and hands back,
+// and the kill counts.
 TEST(GamePlayScene, AGunChangeInTheFrameOfTheKillShotKeepsTheBulletCameraFlying) {
     RealHunt h;
     ASSERT_TRUE(h.loaded) << h.error;
@@ -227,15 +226,9 @@ TEST(GamePlayScene, AGunChangeInTheFrameOfTheKillShotKeepsTheBulletCameraFlying)
     ASSERT_NE(dino, nullptr);
     Ref<SceneObject> body = dino;
     aimAt(h, dino->findChild("Body/Neck/Head"));
-    auto* ui = h.w.system<UiSystem>();
-    const auto gunButton = ui->screenRect(*h.w.findByName("ChangeGun"));
-    ASSERT_TRUE(gunButton);
-    h.w.beginFrame(dt);
-    h.w.input().press("z");
-    h.w.input().tap({gunButton->x + gunButton->width / 2, gunButton->y + gunButton->height / 2});
-    h.w.runFrame();
+    inHand(h)->fire();
     ASSERT_EQ(h.main().Headshots, 1);
-    ASSERT_EQ(h.main().gunval, 1) << "the tap changed the gun";
+    h.main().Change_Gun_Fun();
     h.frames(1);
     SceneObject* bullet = h.main().I_Am_Bullet.get();
     ASSERT_NE(bullet, nullptr);
@@ -243,16 +236,45 @@ TEST(GamePlayScene, AGunChangeInTheFrameOfTheKillShotKeepsTheBulletCameraFlying)
     EXPECT_EQ(bullet->parent(), nullptr);
     Ref<Camera> camera = h.w.findByName("BulletCamera")->get<Camera>();
     ASSERT_TRUE(camera);
-    EXPECT_TRUE(camera->isActiveAndEnabled());
-    RenderScene scene;
-    scene.gatherCameras(h.w);
-    EXPECT_EQ(scene.cameras.back(), camera.get()) << "the bullet camera is the top one";
+    EXPECT_EQ(Camera::cutaway(h.w), camera->object()) << "the bullet camera is the top one";
     h.frames(60);
     EXPECT_EQ(h.main().IAmDead, 1);
     h.frames(150);
     EXPECT_FALSE(body);
     EXPECT_FALSE(h.main().I_Am_Bullet);
     EXPECT_FALSE(camera);
+}
+
+// While the kill cam flies the HUD is hidden, and taps on its buttons' places do nothing: not the
+// GUN button, not pause; once the view is back they work again.
+TEST(GamePlayScene, TheHudsHiddenButtonsTakeNoTapsDuringTheKillCam) {
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    SceneObject* dino = raptorAhead(h, 20);
+    ASSERT_NE(dino, nullptr);
+    aimAt(h, dino->findChild("Body/Neck/Head"));
+    auto* ui = h.w.system<UiSystem>();
+    auto centre = [&](const char* name) {
+        const auto r = ui->screenRect(*h.w.findByName(name));
+        EXPECT_TRUE(r) << name;
+        return r ? Vec2(r->x + r->width / 2, r->y + r->height / 2) : Vec2(0.0f);
+    };
+    const Vec2 gun = centre("ChangeGun");
+    ASSERT_NE(ui->hitTest(gun), nullptr) << "the GUN button takes taps before the shot";
+    inHand(h)->fire();
+    h.frames(2);
+    ASSERT_TRUE(Camera::cutaway(h.w));
+    h.w.input().tap(gun);
+    h.frames(2);
+    EXPECT_EQ(h.main().gunval, 0) << "a hidden GUN button changed the gun";
+    for (const UiSystem::Element& e : ui->elements())
+        EXPECT_TRUE(e.worldSpace || e.object->isDescendantOf(Camera::cutaway(h.w))) << e.object->path();
+    h.frames(240);
+    ASSERT_FALSE(Camera::cutaway(h.w));
+    h.w.input().tap(gun);
+    h.frames(2);
+    EXPECT_EQ(h.main().gunval, 1);
 }
 
 TEST(GamePlayScene, TwoBodyShotsKillThroughTheDinosaursOwnHealth) {
