@@ -116,4 +116,27 @@ inline const TypeName type{"OrbAdsManager"};
 inline const FieldName<bool> isMenuAdShown{type, "isMenuAdShown"};
 } // namespace OrbAdsManager
 
+// The ad manager, as the levels, the loading screen, the controller and the menu call it.
+namespace AdsScript {
+inline const TypeName type{"AdsScript"};
+inline const FieldName<bool> CoinsEnabled{type, "CoinsEnabled"};
+inline const OpName ShowInterstitial{type, "ShowInterstitial"};
+inline const OpName ShowRewardBasedVideo{type, "ShowRewardBasedVideo"};
+} // namespace AdsScript
+
+// The menu's controller, as the ad side pays a counted video: the flag cleared first, then the count.
+namespace Ui_Scripts {
+inline const TypeName type{"Ui_Scripts"};
+inline const FieldName<bool> once{type, "once"};
+inline const OpName Watch_A_Video{type, "Watch_A_Video"};
+} // namespace Ui_Scripts
+
+// The weapons kit's guns, one per kind of the gun catalogue.
+namespace Generic { inline const TypeName type{"Generic"}; }
+namespace Shotgun { inline const TypeName type{"Shotgun"}; }
+namespace Sniper { inline const TypeName type{"Sniper"}; }
+namespace Thumper { inline const TypeName type{"Thumper"}; }
+namespace MiniGun { inline const TypeName type{"MiniGun"}; }
+namespace Slugger { inline const TypeName type{"Slugger"}; }
+
 } // namespace dh::contract
