@@ -86,7 +86,16 @@ inline const FieldName<Ref<SceneObject>> LevelEnd_{type, "LevelEnd_"};
 inline const FieldName<std::int32_t> IAmDead{type, "IAmDead"};
 inline const FieldName<Ref<SceneObject>> LevelCmplt_Ui{type, "LevelCmplt_Ui"};
 inline const OpName LevelFail_Uifun{type, "LevelFail_Uifun"};
+// The bot's buttons: the X-ray view and the next gun.
+inline const OpName Xary_{type, "Xary_"};
+inline const OpName Change_Gun_Fun{type, "Change_Gun_Fun"};
 } // namespace Script_Main
+
+// The mission screen's start button, as the bot presses it.
+namespace MissionObj_Script {
+inline const TypeName type{"MissionObj_Script"};
+inline const OpName Hunt{type, "Hunt"};
+} // namespace MissionObj_Script
 
 // The level-complete screen, told by the rate stars whether the rating may go to the store.
 namespace Lev_Incscript {
