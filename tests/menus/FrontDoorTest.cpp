@@ -1,33 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "GameProcess.h"
+
 namespace {
 
-// Runs the game binary with quoted arguments and returns its stdout, or nothing when it failed.
-std::optional<std::string> runGame(const std::vector<std::string>& args) {
-    std::string cmd = "'" DINOHUNT_BINARY "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return std::nullopt;
-    std::string out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int st = pclose(p);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return std::nullopt;
-    return out;
-}
+using dh::test::runGame;
 
 const nlohmann::json* objectAt(const nlohmann::json& dump, const std::string& path) {
     for (const auto& o : dump["objects"])
@@ -44,8 +28,8 @@ TEST(FrontDoorTest, TapsFromAFreshInstallToAStartedLevel) {
     std::filesystem::create_directories(dir);
     for (const char* size : {"1280x720", "2560x1080", "1024x768"}) {
         const auto layout = runGame({"sim", "--size", size, "--frames", "130", "--dump", "-"});
-        ASSERT_TRUE(layout) << size;
-        const auto dump = nlohmann::json::parse(*layout);
+        ASSERT_EQ(layout.status, 0) << size << ": " << layout.err;
+        const auto dump = nlohmann::json::parse(layout.out);
         ASSERT_EQ(dump["scene"], "MainMenu") << size;
 
         const struct {
@@ -71,8 +55,8 @@ TEST(FrontDoorTest, TapsFromAFreshInstallToAStartedLevel) {
         const std::string store = (dir / (std::string(size) + ".db")).string();
         const auto played = runGame({"sim", "--size", size, "--prefs", store, "--script", scriptFile, "--frames",
                                      "1500", "--until-scene", "GamePlay", "--dump", "-"});
-        ASSERT_TRUE(played) << size;
-        const auto end = nlohmann::json::parse(*played);
+        ASSERT_EQ(played.status, 0) << size << ": " << played.err;
+        const auto end = nlohmann::json::parse(played.out);
         EXPECT_EQ(end["scene"], "GamePlay") << size;
         EXPECT_EQ(end["prefs"]["Lev"]["value"], 0) << size;
         EXPECT_EQ(end["prefs"]["SelGun"]["value"], 1) << size;
