@@ -4,15 +4,29 @@
 #include "platform/World.h"
 #include "platform/render/Texture.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/web/WebClient.h"
 #include "promo/OrbReadXML.h"
 
 namespace dh {
 
+// Each part's look is its image and its glyph. Hidden, its button goes too: an unseen panel must not
+// take the taps meant for the menu under it.
 void MenuAdDisplay::showPictures(bool shown) {
-    for (SceneObject* o : {object(), closebutton.get(), bg.get()})
-        if (Image* image = o ? o->get<Image>() : nullptr) image->setEnabled(shown);
+    for (SceneObject* o : {object(), closebutton.get(), bg.get()}) {
+        if (!o) continue;
+        if (Image* image = o->get<Image>()) image->setEnabled(shown);
+        if (TextLabel* glyph = o->get<TextLabel>()) glyph->setEnabled(shown);
+        if (Button* button = o->get<Button>()) button->setEnabled(shown);
+    }
+    showCardIfBare();
+}
+
+void MenuAdDisplay::showCardIfBare() {
+    const Image* panel = object()->get<Image>();
+    if (card) card->setActive(panel && panel->enabled() && !panel->overridePicture());
 }
 
 void MenuAdDisplay::onCreate() {
@@ -41,6 +55,7 @@ Routine MenuAdDisplay::SoFast() {
         panel->setOverridePicture(picture.download->picture());
     else if (!img.empty())
         panel->setOverridePicture(Texture::fromAsset(img));
+    showCardIfBare();
 }
 
 void MenuAdDisplay::enableimage() {
@@ -63,6 +78,7 @@ DH_REGISTER(MenuAdDisplay) {
         .field("Menuads", &MenuAdDisplay::Menuads)
         .field("closebutton", &MenuAdDisplay::closebutton)
         .field("bg", &MenuAdDisplay::bg)
+        .field("card", &MenuAdDisplay::card)
         .op("SoFast", &MenuAdDisplay::StartSoFast)
         .op("enableimage", &MenuAdDisplay::enableimage)
         .op("urlredirect", &MenuAdDisplay::urlredirect)

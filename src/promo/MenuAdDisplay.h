@@ -16,6 +16,9 @@ public:
     Ref<SceneObject> Menuads;
     Ref<SceneObject> closebutton;
     Ref<SceneObject> bg;
+    // The panel's own card (title, a line, a pill), shown once the panel shows but has no picture
+    // to show: no download (yet) and no `img`.
+    Ref<SceneObject> card;
 
     void onCreate() override;
     void onStart() override;
@@ -29,6 +32,7 @@ public:
 
 private:
     void showPictures(bool shown);
+    void showCardIfBare();
 };
 
 } // namespace dh

@@ -6,6 +6,8 @@
 #include "menus/Ui_Scripts.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "promo/MenuAdDisplay.h"
 #include "platform/web/Network.h"
 
 namespace dh::test {
@@ -185,6 +187,39 @@ TEST_F(MenuFlowTest, ThePromoStepRunsOncePerLaunchAndOnlyOnline) {
     menu("Back_FromLevelsel");
     EXPECT_EQ(key("MenuAd"), 1);
     Network::setOverride(false);
+}
+
+// The promo panel over the menu, as a player meets it online: unseen for two seconds, the menu
+// under it still works; then it covers the menu (its backdrop takes the taps) until closed.
+TEST_F(MenuFlowTest, ThePromoPanelCoversTheMenuUntilClosed) {
+    store->setInt("Bonus", 1);
+    Network::setOverride(true);
+    load("MainMenu");
+    const Ui_Scripts* ui = Ui_Scripts::ui_Scri_ref.get();
+    ASSERT_TRUE(ui && ui->_MenuAdd) << "the scene's promo panel is not wired";
+    EXPECT_FALSE(ui->_MenuAdd->activeSelf()) << "hidden until the promo step shows it";
+    run(1);
+    Network::setOverride(false);
+    ASSERT_TRUE(ui->_MenuAdd->activeInHierarchy());
+    auto* display = ui->_MenuAdd->getInChildren<MenuAdDisplay>();
+    ASSERT_NE(display, nullptr);
+    auto tap = [&](const std::string& path) {
+        const auto r = world->system<UiSystem>()->screenRect(*at(path));
+        ASSERT_TRUE(r.has_value()) << path;
+        world->input().tap(Vec2(r->x + r->width / 2, r->y + r->height / 2));
+        run(1);
+    };
+    tap("Menu/Home/Play"); // under the unseen panel
+    EXPECT_EQ(screen(), LevelSelect);
+    EXPECT_TRUE(urls().empty());
+    runSeconds(2);
+    EXPECT_TRUE(display->card->activeInHierarchy()) << "no picture: the panel's own card";
+    tap("Menu/LevelSelect/Back"); // beside the panel, on its backdrop
+    EXPECT_EQ(screen(), LevelSelect);
+    tap("Menu/Menuads/MenuAd/closebutton");
+    EXPECT_FALSE(ui->_MenuAdd->activeSelf());
+    tap("Menu/LevelSelect/Back");
+    EXPECT_EQ(screen(), Home);
 }
 
 TEST_F(MenuFlowTest, ContinueGivesWayToPlay) {

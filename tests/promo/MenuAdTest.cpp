@@ -21,7 +21,8 @@ using test::configDocument;
 // A start-up whose game document switches the menu ad on, with its pictures on the server.
 struct MenuAdRun {
     test::PromoWorld w;
-    explicit MenuAdRun(const std::string& landscapePicture = "/picture512.png") {
+    explicit MenuAdRun(const std::string& landscapePicture = "/picture512.png", bool gameMenu = false) {
+        if (gameMenu) w.useGameScene("MainMenu");
         w.writeEditorDetails({{"IsPortraitGame", "False"}});
         w.server.serve("/all.xml",
                        configDocument("<stonevale linkto=\"" + w.server.url("/game.xml") + "\"/>"));
@@ -158,10 +159,63 @@ TEST(MenuAdPanel, ShowsTheDownloadOrItsOwnLookAfterTwoSeconds) {
         EXPECT_FALSE(panel->enabled());
         EXPECT_FALSE(r.display->bg->get<Image>()->enabled());
         r.w.run(2);
-        EXPECT_EQ(panel->overridePicture() != nullptr, std::string(picture) == "/picture.png");
+        const bool downloaded = std::string(picture) == "/picture.png";
+        EXPECT_EQ(panel->overridePicture() != nullptr, downloaded);
+        EXPECT_FALSE(r.display->card->activeSelf()) << "nothing shows before the two seconds";
         r.w.run(120);
         EXPECT_TRUE(panel->enabled());
         EXPECT_TRUE(r.display->closebutton->get<Image>()->enabled());
+        // Without a picture the panel is its own card, never a blank one.
+        EXPECT_EQ(r.display->card->activeSelf(), !downloaded);
+    }
+}
+
+// A picture that comes after the panel showed its card replaces the card.
+TEST(MenuAdPanel, ALatePictureReplacesTheCard) {
+    MenuPanelRun r("/picture.png");
+    ASSERT_NE(r.display, nullptr);
+    Image* panel = r.display->object()->get<Image>();
+    panel->setOverridePicture(nullptr);
+    r.display->enableimage();
+    EXPECT_TRUE(r.display->card->activeSelf());
+    r.display->StartSoFast();
+    r.w.run(2);
+    EXPECT_NE(panel->overridePicture(), nullptr);
+    EXPECT_FALSE(r.display->card->activeSelf());
+}
+
+// Start-up to the game's own menu: the picture the start scene named shows in the menu's panel,
+// or, when it cannot be had, the panel's card; a touch on it opens the promoted game.
+TEST(MenuAdPanel, TheGameMenuShowsThePictureOfTheStartUp) {
+    for (const char* picture : {"/picture512.png", "/huge.png"}) {
+        SCOPED_TRACE(picture);
+        const bool good = std::string(picture) == "/picture512.png";
+        MenuAdRun r(picture, true);
+        if (good) {
+            ASSERT_NE(r.handler(), nullptr);
+            r.tap(r.pixelOf(r.handler()->CloseButton.get()));
+        }
+        ASSERT_GT(r.w.runUntilMenu(), 0);
+        r.w.run(1);
+        auto* display = r.w.world.findFirst<MenuAdDisplay>();
+        ASSERT_NE(display, nullptr) << "the menu's promo panel is not up";
+        EXPECT_EQ(display->textureurl, r.w.server.url(picture));
+        r.w.run(125);
+        Image* panel = display->object()->get<Image>();
+        ASSERT_TRUE(panel->enabled());
+        ASSERT_EQ(panel->overridePicture() != nullptr, good);
+        if (good) {
+            EXPECT_EQ(panel->overridePicture()->width(), 512);
+        }
+        EXPECT_EQ(display->card->activeSelf(), !good);
+
+        auto* ui = r.w.world.system<UiSystem>();
+        const auto rect = ui->screenRect(*display->object());
+        ASSERT_TRUE(rect.has_value());
+        const long touched = r.w.world.frame() + 1;
+        r.w.world.input().tap(Vec2(rect->x + rect->width / 2, rect->y + rect->height / 2));
+        r.w.run(1);
+        EXPECT_EQ(r.w.frameOf("url", "url", "https://promo.example/game"), touched);
     }
 }
 

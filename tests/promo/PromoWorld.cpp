@@ -69,6 +69,12 @@ void PromoWorld::writeScene(const std::string& name, const std::string& json) {
     writeFile(dir_ / "scenes" / (name + ".json"), json);
 }
 
+void PromoWorld::useGameScene(const std::string& name) {
+    const std::filesystem::path scene = dir_ / "scenes" / (name + ".json");
+    std::filesystem::remove(scene);
+    std::filesystem::create_symlink(std::filesystem::path(DINOHUNT_ASSET_DIR) / "scenes" / (name + ".json"), scene);
+}
+
 void PromoWorld::writeResource(const std::string& name, const std::string& text) {
     writeFile(dir_ / "resources" / (name + ".xml"), text);
 }

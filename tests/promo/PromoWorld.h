@@ -23,6 +23,8 @@ public:
     ~PromoWorld();
 
     void writeScene(const std::string& name, const std::string& json);
+    // Puts the game's own scene of that name in place of the stand-in.
+    void useGameScene(const std::string& name);
     void writeResource(const std::string& name, const std::string& text);
     void removeResource(const std::string& name);
     // An ad-setup file holding these elements.
