@@ -169,14 +169,13 @@ TEST(CreatureSpecies, ConvexPartsFaceOutward) {
     // Faces wound the wrong way are culled and leave holes in the picture.
     for (const auto& s : CreatureSpecies::all())
         for (const auto& part : s.parts) {
-            if (part.shape == CreatureSpecies::Shape::Limb) continue;
             const Mesh m = CreatureSpecies::buildPart(part, {0.5f, 0.5f, 0.5f, 1});
             for (std::size_t t = 0; t < m.triangleCount(); ++t) {
                 const std::uint32_t i = m.indices[t * 3];
                 const Vec3 centre =
                     (m.positions[i] + m.positions[m.indices[t * 3 + 1]] + m.positions[m.indices[t * 3 + 2]]) /
                     3.0f;
-                ASSERT_GT(glm::dot(m.normals[i], centre - part.a), 0) << s.name << " " << part.path;
+                ASSERT_GT(glm::dot(m.normals[i], centre - part.core(centre)), 0) << s.name << " " << part.path;
             }
         }
 }
