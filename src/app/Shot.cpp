@@ -7,6 +7,7 @@
 
 #include "app/Bot.h"
 #include "app/PlayerSettings.h"
+#include "app/RunStore.h"
 #include "app/Sim.h"
 #include "app/SimOptions.h"
 #include "app/SimScript.h"
@@ -76,12 +77,14 @@ int runShot(int argc, char** argv) {
     auto target = GlFramebuffer::create(o.width, o.height, 0, &error);
     if (!target) return fail(2, "--size: " + error);
 
-    auto store = openStoreWithPresets(o, &error);
-    if (!store) return fail(2, error);
+    // Declared before the world, so that a failed run's store is put back after the world is gone.
+    auto run = RunStore::open(o, &error);
+    if (!run) return fail(2, error);
+    PrefsStore& store = run->store();
     applyNetworkOptions(o, false);
     World world;
     world.seed(o.seed);
-    world.setPrefs(store.get());
+    world.setPrefs(&store);
     if (!setUpServices(world, o.services, false, o.prefsPath.value_or(":memory:"), &error)) return fail(2, error);
     setScreenSize(world, o.width, o.height);
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
@@ -91,7 +94,7 @@ int runShot(int argc, char** argv) {
     const long frames = o.frameCount();
     for (long f = 0; f < frames; ++f) {
         world.beginFrame(o.dt);
-        PlayerSettings::read(*store).apply(world);
+        PlayerSettings::read(store).apply(world);
         if (!script.apply(world, &error)) return fail(2, error);
         if (bot) bot->act();
         world.runFrame();
@@ -114,6 +117,7 @@ int runShot(int argc, char** argv) {
     Log::line("shot: " + *o.out + " " + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +
               std::to_string(s.cameras) + " cameras, " + std::to_string(s.drawCalls) + " draw calls, " +
               std::to_string(s.triangles) + " triangles");
+    run->keep();
     return 0;
 }
 

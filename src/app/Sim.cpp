@@ -8,6 +8,7 @@
 #include "app/Dump.h"
 #include "app/PlayerSettings.h"
 #include "app/Replay.h"
+#include "app/RunStore.h"
 #include "app/SimScript.h"
 #include "core/BuildSettings.h"
 #include "core/PrefsKeys.h"
@@ -17,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/OutputFile.h"
 #include "platform/PrefsStore.h"
+#include "platform/SceneLoader.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "platform/render/Gui.h"
@@ -27,18 +29,19 @@
 
 namespace dh {
 
+bool writePresets(PrefsStore& store, const SimOptions& o, std::string* error) {
+    bool stored = true;
+    for (const auto& [k, v] : o.setInts) stored = store.setInt(k, v) && stored;
+    for (const auto& [k, v] : o.setFloats) stored = store.setFloat(k, v) && stored;
+    for (const auto& [k, v] : o.setTexts) stored = store.setString(k, v) && stored;
+    if (!stored && error) *error = "the store did not take every preset (see the log)";
+    return stored;
+}
+
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& o, std::string* error) {
     // Tools run on a store of their own: a balancing run or a screenshot never changes a save.
     auto store = PrefsStore::open(o.prefsPath ? std::filesystem::path(*o.prefsPath) : ":memory:", error);
-    if (!store) return nullptr;
-    bool stored = true;
-    for (const auto& [k, v] : o.setInts) stored = store->setInt(k, v) && stored;
-    for (const auto& [k, v] : o.setFloats) stored = store->setFloat(k, v) && stored;
-    for (const auto& [k, v] : o.setTexts) stored = store->setString(k, v) && stored;
-    if (!stored) {
-        if (error) *error = "the store did not take every preset (see the log)";
-        return nullptr;
-    }
+    if (!store || !writePresets(*store, o, error)) return nullptr;
     return store;
 }
 
@@ -54,6 +57,9 @@ bool checkBeforeRun(const SimOptions& o, const std::string& scene, SimScript& sc
         return false;
     };
     if (!World::sceneExists(scene)) return fail("unknown scene '" + scene + "'");
+    // Built once here and thrown away: a scene file that does not build is refused before the
+    // store is opened, not after the presets are in it.
+    if (SceneLoader::Scene built; !SceneLoader::loadScene(scene, built, error)) return false;
     if (o.untilScene && !World::sceneExists(*o.untilScene)) return fail("--until-scene: unknown scene '" + *o.untilScene + "'");
     if (o.scriptPath && !script.load(*o.scriptPath, error)) return false;
     if (o.dumpPath && *o.dumpPath != "-" && !OutputFile::check(*o.dumpPath, error)) return false;
@@ -105,12 +111,7 @@ static int runLevels(const SimOptions& o) {
                 if (!store) return usageError(error);
                 for (const auto& [key, v] : BalanceReport::storeKeys(loadout))
                     store->setInt(key, v);
-                for (const auto& [key, v] : o.setInts)
-                    store->setInt(key, v);
-                for (const auto& [key, v] : o.setFloats)
-                    store->setFloat(key, v);
-                for (const auto& [key, v] : o.setTexts)
-                    store->setString(key, v);
+                if (!writePresets(*store, o, &error)) return usageError(error);
                 store->setInt(keys::Lev, level - 1);
                 Bot::Tally t;
                 if (!Bot::playLevel(*store, o.dt, o.seed + static_cast<std::uint32_t>(k), t, &error))
@@ -151,9 +152,10 @@ int runSim(const SimOptions& o) {
         playback = InputPlayback::parse(replay->input, replay->frames, &error);
     }
 
-    auto store = replay ? PrefsStore::open(":memory:", &error) : openStoreWithPresets(o, &error);
-    if (!store) return usageError(error);
-    if (replay && !store->replaceAll(replay->prefs, &error)) return usageError(error);
+    // Declared before the world, so that a failed run's store is put back after the world is gone.
+    auto run = replay ? RunStore::holding(replay->prefs, &error) : RunStore::open(o, &error);
+    if (!run) return usageError(error);
+    PrefsStore* store = &run->store();
     const auto startingPrefs = store->entries();
     const std::uint32_t seed = replay ? replay->seed : o.seed;
     const float dt = replay ? replay->dt : o.dt;
@@ -162,7 +164,7 @@ int runSim(const SimOptions& o) {
     applyNetworkOptions(o, false);
     World world;
     world.seed(seed);
-    world.setPrefs(store.get());
+    world.setPrefs(store);
     if (replay)
         setScreenSize(world, replay->width, replay->height);
     else
@@ -209,6 +211,7 @@ int runSim(const SimOptions& o) {
             *o.dumpPath == "-" ? OutputFile::writeStdout(text, &error) : OutputFile::write(*o.dumpPath, text, &error);
         if (!written) return writeError(error);
     }
+    run->keep();
     return 0;
 }
 

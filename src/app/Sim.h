@@ -11,6 +11,9 @@ class PrefsStore;
 class SimScript;
 class World;
 
+// Writes the --set presets; false with one error line when the store refused one.
+bool writePresets(PrefsStore& store, const SimOptions& options, std::string* error);
+
 // Opens the store --prefs names (or a fresh one in memory) and writes the --set presets.
 // Null with one error line when the store cannot be used.
 std::unique_ptr<PrefsStore> openStoreWithPresets(const SimOptions& options, std::string* error);
@@ -21,8 +24,8 @@ void setScreenSize(World& world, int width, int height);
 // --online / --offline (else `fallback`: none for the machine's own state) and --config-url.
 void applyNetworkOptions(const SimOptions& options, std::optional<bool> fallback);
 
-// Checks what a run of `scene` needs before anything lasting happens: the scene and
-// --until-scene exist, the script loads, every output path can be written. Loads the script.
+// Checks what a run of `scene` needs before anything lasting happens: the scene builds,
+// --until-scene exists, the script loads, every output path can be written. Loads the script.
 bool checkBeforeRun(const SimOptions& options, const std::string& scene, SimScript& script, std::string* error);
 
 // `dinohunt sim`: runs a scene headless at a fixed step. Returns the process exit status.

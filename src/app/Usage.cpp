@@ -27,13 +27,16 @@ const char* const kSimUsage =
     "                    [--analytics-status N] [--analytics-url URL]\n"
     "       dinohunt sim --replay FILE [--dump FILE|-] [--log] [--until-scene NAME]\n"
     "Runs a scene headless at a fixed step. The store is a fresh one in memory unless --prefs FILE\n"
-    "names a store file; the player's own save is never touched. Offline unless --online; downloads\n"
-    "finish in game time, on the frame after their request. UI rectangles in the dump and touch\n"
-    "steps are in pixels of a WxH screen (1280x720 unless --size says otherwise).\n";
+    "names a store file; the player's own save is never touched. The --set presets and what the run\n"
+    "writes stay in the store only when the run exits 0: a failed run leaves its keys as they were.\n"
+    "Offline unless --online; downloads finish in game time, on the frame after their request. UI\n"
+    "rectangles in the dump and touch steps are in pixels of a WxH screen (1280x720 unless --size\n"
+    "says otherwise).\n";
 
 const char* const kShotUsage =
     "usage: dinohunt shot --scene NAME [the sim options] --frames N --size WxH --out FILE.png\n"
     "Runs the scene headless like sim, then renders its last frame to a PNG. The store is a fresh\n"
-    "one in memory unless --prefs FILE names a store file.\n";
+    "one in memory unless --prefs FILE names a store file; as with sim, a failed shot leaves the\n"
+    "store's keys as they were.\n";
 
 } // namespace dh

@@ -8,6 +8,7 @@ list(APPEND APP_SOURCES
   app/SaveTransfer.cpp
   app/PlayerSettings.cpp
   app/Replay.cpp
+  app/RunStore.cpp
   app/ReplayViewer.cpp
   app/Dump.cpp
   app/Sim.cpp

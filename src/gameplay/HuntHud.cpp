@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Contracts.h"
 #include "core/SceneNames.h"
 #include "gameplay/Script_Main.h"
 #include "gameplay/playercontroller.h"
@@ -92,7 +93,7 @@ void HuntHud::onFrame() {
     std::vector<Closing> now;
     if (player && player->activeInHierarchy())
         for (SceneObject* dino : world().findAllWithTag(tags::Dino)) {
-            if (dino->getByTypeName("DestroyDino")) continue;
+            if (contract::DestroyDino::type.on(dino)) continue;
             Vec3 d = dino->position() - player->position();
             d.y = 0;
             Closing k{dino, glm::length(d), false};

@@ -1,7 +1,6 @@
 # Sources of src/gameplay.
 list(APPEND GAMEPLAY_SOURCES
   gameplay/Bullet_Script.cpp
-  gameplay/ByName.cpp
   gameplay/Check_selGun.cpp
   gameplay/FadeOut.cpp
   gameplay/FireControl.cpp

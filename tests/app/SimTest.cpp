@@ -138,6 +138,78 @@ TEST_F(SimTest, BadInputIsOneLineAndStatusTwoAndLeavesTheStoreAlone) {
     }
 }
 
+// Every row of a store file as "key type value", sorted; none for a missing file.
+std::vector<std::string> storeRows(const std::string& path) {
+    std::vector<std::string> rows;
+    if (!std::filesystem::exists(path)) return rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < 3; ++c) row += std::string(c ? " " : "") + reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        rows.push_back(row);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+// A run that exits with an error leaves the store's keys as they were before it: its presets and
+// whatever the game wrote while it ran are gone. A run that succeeds keeps both.
+TEST_F(SimTest, AFailedRunLeavesTheStoreAsItWas) {
+    const std::string store = file("p.db");
+    ASSERT_EQ(runGame({"sim", "--scene", "TestSmall", "--prefs", store, "--set", "Keep=5", "--frames", "1"}).status, 0);
+    const std::vector<std::string> before = storeRows(store);
+    ASSERT_EQ(before, std::vector<std::string>{"Keep int 5"});
+
+    const auto brokenScenes = dir / "scenes";
+    std::filesystem::create_directories(brokenScenes);
+    std::ofstream(brokenScenes / "TestBroken.json") << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchBehaviour"}]}]})";
+    std::ofstream(file("late.json")) << R"([{"frame": 200, "activate": true, "object": "Nobody"}])";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* error; // a part of the one error line
+    };
+    const Case cases[] = {
+        {"dump to a missing folder", {"--scene", "Start", "--dump", file("nowhere/d.json")}, 2, "nowhere"},
+        {"a scene that does not build", {"--scene", "TestBroken"}, 2, "NoSuchBehaviour"},
+        {"a step that fails at frame 200", {"--scene", "Start", "--script", file("late.json")}, 2, "Nobody"},
+    };
+    const char* testScenes = std::getenv("DINOHUNT_TEST_SCENES");
+    const std::string ownScenes = testScenes ? testScenes : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"sim", "--prefs", store, "--set", "Keep=9", "--sets", "New=x", "--frames", "300"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ::setenv("DINOHUNT_TEST_SCENES", brokenScenes.c_str(), 1);
+        GameRun r = runGame(args);
+        ::setenv("DINOHUNT_TEST_SCENES", ownScenes.c_str(), 1);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(storeRows(store), before);
+    }
+
+    // The same failing run on a new store leaves it without a key.
+    const std::string fresh = file("new.db");
+    EXPECT_EQ(runGame({"sim", "--scene", "Start", "--prefs", fresh, "--set", "Keep=9", "--frames", "300", "--script",
+                       file("late.json")})
+                  .status,
+              2);
+    EXPECT_TRUE(storeRows(fresh).empty());
+
+    // A run that succeeds keeps its presets and the keys the game wrote (the menu's first-launch
+    // keys, written within a few frames of the start scene).
+    ASSERT_EQ(runGame({"sim", "--scene", "Start", "--prefs", store, "--set", "Keep=9", "--frames", "300"}).status, 0);
+    const std::vector<std::string> after = storeRows(store);
+    for (const char* row : {"Keep int 9", "FirstTime int 1"})
+        EXPECT_NE(std::find(after.begin(), after.end(), row), after.end()) << row;
+}
+
 // A full disk must not leave an empty or cut dump behind a success.
 TEST_F(SimTest, DumpOnAFullDiskFailsAndLeavesNoFile) {
     dh::SmallDisk disk(256 * 1024);
