@@ -16,6 +16,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Noise.cpp
   platform/OutputFile.cpp
   platform/PrefsStore.cpp
+  platform/ReplaySaver.cpp
   platform/Registry.cpp
   platform/Routine.cpp
   platform/SceneLoader.cpp
