@@ -11,6 +11,7 @@ list(APPEND GAMEPLAY_SOURCES
   gameplay/Script_Main.cpp
   gameplay/Test_UiShoot.cpp
   gameplay/XrayLook.cpp
+  gameplay/XrayPalette.cpp
   gameplay/playercontroller.cpp
   gameplay/raycastfire.cpp
 )
