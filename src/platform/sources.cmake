@@ -5,6 +5,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Component.cpp
   platform/Contract.cpp
   platform/FixedStep.cpp
+  platform/PoseInterpolation.cpp
   platform/Input.cpp
   platform/InputCodec.cpp
   platform/InputPlayback.cpp
