@@ -36,6 +36,8 @@ World::World() {
     }
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    for (auto& s : systems_)
+        if (s->watchesComponents()) watchers_.push_back(s.get());
 }
 
 World::~World() {
@@ -43,6 +45,7 @@ World::~World() {
     for (auto& r : roots_) r->keepOnLoad_ = false;
     unloadScene();
     routines_.clear();
+    watchers_.clear();
     systemsByType_.clear();
     systems_.clear();
 }
@@ -232,6 +235,7 @@ void World::activate(Component& c) {
         if (c.running_ || !c.isActiveAndEnabled()) return;
     }
     c.running_ = true;
+    for (WorldSystem* s : watchers_) s->componentActivated(c);
     c.onActivate();
     if (!c.started_) enqueueStart(c);
 }
@@ -239,6 +243,7 @@ void World::activate(Component& c) {
 void World::deactivate(Component& c, bool objectLeaving) {
     if (c.running_) {
         c.running_ = false;
+        for (WorldSystem* s : watchers_) s->componentDeactivated(c);
         c.onDeactivate();
     }
     if (objectLeaving) stopRoutines(c);

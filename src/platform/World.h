@@ -41,6 +41,11 @@ public:
     virtual void sceneLoaded(World&) {}
     // Order of steps among systems: lower first.
     virtual int order() const { return 0; }
+    // Systems that keep lists of components (what a frame draws, ...) say so, and then hear of every
+    // component that starts or stops running (enabled on an active object, not destroyed).
+    virtual bool watchesComponents() const { return false; }
+    virtual void componentActivated(Component&) {}
+    virtual void componentDeactivated(Component&) {}
 
 protected:
     // The world that owns this system; set right after the system is made.
@@ -218,6 +223,7 @@ private:
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> watchers_;
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
     std::string sceneName_;
     std::string pendingScene_;

@@ -11,6 +11,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderList.h"
 
 namespace dh {
 
@@ -20,17 +21,42 @@ Colour tint(Colour a, Colour b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Whether a comes before b depth first in tree order.
+bool treeBefore(const SceneObject& a, const SceneObject& b) {
+    auto chain = [](const SceneObject& o) {
+        std::vector<const SceneObject*> up;
+        for (const SceneObject* p = &o; p; p = p->parent()) up.push_back(p);
+        return up;
+    };
+    const auto ca = chain(a), cb = chain(b);
+    auto ia = ca.rbegin(), ib = cb.rbegin();
+    while (ia != ca.rend() && ib != cb.rend() && *ia == *ib) ++ia, ++ib;
+    if (ia == ca.rend()) return ib != cb.rend(); // a is b's ancestor
+    if (ib == cb.rend()) return false;
+    // Siblings under the common parent, or two roots.
+    const SceneObject* parent = (*ia)->parent();
+    const World& world = a.world();
+    const std::size_t n = parent ? parent->childCount() : world.rootCount();
+    for (std::size_t i = 0; i < n; ++i) {
+        const SceneObject* o = parent ? parent->child(i) : world.root(i);
+        if (o == *ia) return true;
+        if (o == *ib) return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void RenderScene::gatherCameras(World& world) {
     cameras.clear();
-    world.visit([&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (Camera* c : o.getAll<Camera>())
-            if (c->enabled()) cameras.push_back(c);
+    const RenderList* list = world.system<RenderList>();
+    for (Camera* c : list->cameras())
+        if (c) cameras.push_back(c);
+    // Cameras are few: ties are put in tree order by comparing their places.
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a != b && treeBefore(*a->object(), *b->object());
     });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 void RenderScene::gather(World& world) {
@@ -45,47 +71,62 @@ void RenderScene::gather(World& world) {
     const Environment* env = nullptr;
     const Landscape* place = nullptr;
     const Light* light = nullptr;
-    world.visit([&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components()) {
-            if (!c->enabled()) continue;
-            Component* raw = c.get();
-            if (auto* r = dynamic_cast<MeshRenderer*>(raw)) {
-                if (!r->visible) continue;
-                if (auto mesh = r->mesh(); mesh && !mesh->empty()) {
-                    const Mat4 m = o.localToWorld();
-                    if (r->material.glow) {
-                        const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
-                        const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])),
-                                                      glm::length(Vec3(m[2]))});
-                        glows.push_back({Vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f)),
-                                         glm::length(hi - lo) * 0.5f * scale,
-                                         tint(r->material.colour, mesh->colours.empty() ? Colour{} : mesh->colours[0])});
-                    }
-                    (r->material.xray ? xray : solid).push_back({std::move(mesh), m, &r->material, nullptr, 0});
-                }
-            } else if (auto* g = dynamic_cast<GunModel*>(raw)) {
-                if (g->visible)
-                    (g->material.xray ? xray : solid)
-                        .push_back({g->mesh(), o.localToWorld(), &g->material, nullptr, 0});
-            } else if (auto* l = dynamic_cast<Landscape*>(raw)) {
+    for (const RenderList::Entry& e : world.system<RenderList>()->drawn()) {
+        Component* raw = e.component;
+        if (!raw) continue;
+        const SceneObject& o = *raw->object();
+        switch (e.kind) {
+        case RenderList::Kind::mesh: {
+            auto* r = static_cast<MeshRenderer*>(raw);
+            if (!r->visible) break;
+            if (auto mesh = r->mesh(); mesh && !mesh->empty()) {
                 const Mat4 m = o.localToWorld();
-                for (const auto& chunk : l->chunks())
-                    solid.push_back({chunk.near, m, nullptr, chunk.far, chunk.farFrom});
-                if (!place) place = l;
-            } else if (auto* line = dynamic_cast<LineRenderer*>(raw)) {
-                if (line->points.size() >= 2) lines.push_back(line);
-            } else if (auto* p = dynamic_cast<ParticleEmitter*>(raw)) {
-                if (!p->particles().empty()) particles.push_back(p);
-            } else if (auto* b = dynamic_cast<BlobShadow*>(raw)) {
-                blobs.push_back(b);
-            } else if (auto* e = dynamic_cast<Environment*>(raw)) {
-                if (!env) env = e;
-            } else if (auto* s = dynamic_cast<Light*>(raw)) {
-                if (!light) light = s;
+                if (r->material.glow) {
+                    const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+                    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])),
+                                                  glm::length(Vec3(m[2]))});
+                    glows.push_back({Vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f)),
+                                     glm::length(hi - lo) * 0.5f * scale,
+                                     tint(r->material.colour, mesh->colours.empty() ? Colour{} : mesh->colours[0])});
+                }
+                (r->material.xray ? xray : solid).push_back({std::move(mesh), m, &r->material, nullptr, 0});
             }
+            break;
         }
-    });
+        case RenderList::Kind::gun: {
+            auto* g = static_cast<GunModel*>(raw);
+            if (g->visible)
+                (g->material.xray ? xray : solid).push_back({g->mesh(), o.localToWorld(), &g->material, nullptr, 0});
+            break;
+        }
+        case RenderList::Kind::landscape: {
+            auto* l = static_cast<Landscape*>(raw);
+            const Mat4 m = o.localToWorld();
+            for (const auto& chunk : l->chunks())
+                solid.push_back({chunk.near, m, nullptr, chunk.far, chunk.farFrom});
+            if (!place) place = l;
+            break;
+        }
+        case RenderList::Kind::line: {
+            auto* line = static_cast<LineRenderer*>(raw);
+            if (line->points.size() >= 2) lines.push_back(line);
+            break;
+        }
+        case RenderList::Kind::particles: {
+            auto* p = static_cast<ParticleEmitter*>(raw);
+            if (!p->particles().empty()) particles.push_back(p);
+            break;
+        }
+        case RenderList::Kind::shadow: blobs.push_back(static_cast<BlobShadow*>(raw)); break;
+        case RenderList::Kind::environment:
+            if (!env) env = static_cast<Environment*>(raw);
+            break;
+        case RenderList::Kind::light:
+            if (!light) light = static_cast<Light*>(raw);
+            break;
+        case RenderList::Kind::none: break;
+        }
+    }
     for (const BlobShadow* b : blobs) {
         const SceneObject& o = *b->object();
         Vec3 centre = o.position();

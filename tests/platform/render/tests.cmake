@@ -1,6 +1,7 @@
 dinohunt_test(dh_render_tests
   platform/render/ControlsTest.cpp
   platform/render/MeshTest.cpp
+  platform/render/RenderListTest.cpp
   platform/render/RenderSceneTest.cpp
 )
 dinohunt_gl_test(dh_gl_tests
