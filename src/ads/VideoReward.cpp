@@ -1,7 +1,6 @@
 #include "ads/VideoReward.h"
 
-#include "ads/AdsContracts.h"
-#include "gameplay/ByName.h"
+#include "core/Contracts.h"
 #include "gameplay/Script_Main.h"
 #include "platform/World.h"
 
@@ -17,10 +16,10 @@ void payVideoReward(World& world, bool coinsEnabled) {
         return;
     }
     // The menu's controller, as its static reference would give it.
-    Component* menu = world.findFirstByTypeName(contracts::MenuType, true);
+    Component* menu = world.findFirstByTypeName(contract::Ui_Scripts::type.type(), true);
     if (!menu) return;
-    ByName::setBool(menu, contracts::MenuOnce, false);
-    ByName::call(menu, contracts::MenuWatchVideo);
+    contract::Ui_Scripts::once.set(menu, false);
+    contract::Ui_Scripts::Watch_A_Video.call(menu);
 }
 
 } // namespace dh

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Contracts.h"
 #include "core/SceneNames.h"
 #include "dinos/Default_script.h"
 #include "dinos/DestroyDino.h"
@@ -228,15 +229,12 @@ std::size_t Bot::gunFor(const Script_Main& main, float distance) const {
     return longest;
 }
 
-bool Bot::press(Script_Main& main, const char* operation) {
+bool Bot::press(Script_Main& main, const OpName& operation) {
     // The screen's own button when there is one, as a player would tap it.
     for (const auto& b : buttons_)
-        if (b && b->operation == operation && b->pressable() && b->click()) return true;
-    SceneObject* statics = main.object();
-    if (!statics) return false;
-    for (const auto& c : statics->components())
-        if (c->type() && c->type()->op(operation)) return World::call(*c, operation);
-    return false;
+        if (b && b->operation == operation.name() && b->pressable() && b->click()) return true;
+    const SceneObject* statics = main.object();
+    return operation.call(statics ? statics->getByTypeName(operation.type()) : nullptr);
 }
 
 bool Bot::awaitXray(Script_Main& main) {
@@ -244,7 +242,7 @@ bool Bot::awaitXray(Script_Main& main) {
     const Image* meter = main.XRay_Filler ? main.XRay_Filler->get<Image>() : nullptr;
     if (meter && meter->fillAmount() < kXrayReserve) return false;
     // After a shot the button's first press only clears its state; the next one turns the view on.
-    press(main, "Xary_");
+    press(main, contract::Script_Main::Xary_);
     return true;
 }
 
@@ -295,7 +293,7 @@ void Bot::act() {
     if (world_.time() > budget) return finish(false);
 
     if (!main->enabled()) {
-        press(*main, "Hunt");
+        press(*main, contract::MissionObj_Script::Hunt);
         return;
     }
     watch();
@@ -349,7 +347,7 @@ void Bot::act() {
     if (wanted != static_cast<std::size_t>(main->gunval) && now - lastSwitch_ > kSwitchPause &&
         now - lastShot_ > kShotSettle) {
         lastSwitch_ = now;
-        press(*main, "Change_Gun_Fun");
+        press(*main, contract::Script_Main::Change_Gun_Fun);
         return;
     }
 

@@ -14,6 +14,7 @@ class Button;
 class Collider;
 class Default_script;
 class KitGun;
+class OpName;
 class PrefsStore;
 class Script_Main;
 class SceneObject;
@@ -96,7 +97,8 @@ private:
     // The loadout entry to hold for a target this far away: the first gun when it reaches, else
     // the first that does, else the longest.
     std::size_t gunFor(const Script_Main& main, float distance) const;
-    bool press(Script_Main& main, const char* operation);
+    // The operation's button on screen, else the operation itself on the controller's object.
+    bool press(Script_Main& main, const OpName& operation);
     // Whether the shot waits for the X-ray view; presses the X-ray button toward it.
     bool awaitXray(Script_Main& main);
     // Sum of everything a hit takes away: hit points, kill counters, plates.

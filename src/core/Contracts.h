@@ -86,7 +86,16 @@ inline const FieldName<Ref<SceneObject>> LevelEnd_{type, "LevelEnd_"};
 inline const FieldName<std::int32_t> IAmDead{type, "IAmDead"};
 inline const FieldName<Ref<SceneObject>> LevelCmplt_Ui{type, "LevelCmplt_Ui"};
 inline const OpName LevelFail_Uifun{type, "LevelFail_Uifun"};
+// The bot's buttons: the X-ray view and the next gun.
+inline const OpName Xary_{type, "Xary_"};
+inline const OpName Change_Gun_Fun{type, "Change_Gun_Fun"};
 } // namespace Script_Main
+
+// The mission screen's start button, as the bot presses it.
+namespace MissionObj_Script {
+inline const TypeName type{"MissionObj_Script"};
+inline const OpName Hunt{type, "Hunt"};
+} // namespace MissionObj_Script
 
 // The level-complete screen, told by the rate stars whether the rating may go to the store.
 namespace Lev_Incscript {
@@ -115,5 +124,28 @@ namespace OrbAdsManager {
 inline const TypeName type{"OrbAdsManager"};
 inline const FieldName<bool> isMenuAdShown{type, "isMenuAdShown"};
 } // namespace OrbAdsManager
+
+// The ad manager, as the levels, the loading screen, the controller and the menu call it.
+namespace AdsScript {
+inline const TypeName type{"AdsScript"};
+inline const FieldName<bool> CoinsEnabled{type, "CoinsEnabled"};
+inline const OpName ShowInterstitial{type, "ShowInterstitial"};
+inline const OpName ShowRewardBasedVideo{type, "ShowRewardBasedVideo"};
+} // namespace AdsScript
+
+// The menu's controller, as the ad side pays a counted video: the flag cleared first, then the count.
+namespace Ui_Scripts {
+inline const TypeName type{"Ui_Scripts"};
+inline const FieldName<bool> once{type, "once"};
+inline const OpName Watch_A_Video{type, "Watch_A_Video"};
+} // namespace Ui_Scripts
+
+// The weapons kit's guns, one per kind of the gun catalogue.
+namespace Generic { inline const TypeName type{"Generic"}; }
+namespace Shotgun { inline const TypeName type{"Shotgun"}; }
+namespace Sniper { inline const TypeName type{"Sniper"}; }
+namespace Thumper { inline const TypeName type{"Thumper"}; }
+namespace MiniGun { inline const TypeName type{"MiniGun"}; }
+namespace Slugger { inline const TypeName type{"Slugger"}; }
 
 } // namespace dh::contract

@@ -1,13 +1,16 @@
 #include "core/GunCatalogue.h"
 
+#include "core/Contracts.h"
 #include "core/PrefsKeys.h"
 
 namespace dh {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kKindNames = {"Generic", "Shotgun", "Sniper",
-                                                        "Thumper", "MiniGun", "Slugger"};
+// In GunKind's order.
+const std::array<const TypeName*, 6> kKinds = {&contract::Generic::type, &contract::Shotgun::type,
+                                               &contract::Sniper::type,  &contract::Thumper::type,
+                                               &contract::MiniGun::type, &contract::Slugger::type};
 
 constexpr std::array<GunRow, GunCatalogue::kCount> kGuns = {{
     {1, 0, keys::Amrif, std::nullopt, std::nullopt, GunKind::Generic, std::nullopt},
@@ -28,11 +31,11 @@ constexpr std::array<GunRow, GunCatalogue::kCount> kGuns = {{
 
 } // namespace
 
-std::string_view gunKindName(GunKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
+std::string_view gunKindName(GunKind kind) { return kKinds[static_cast<std::size_t>(kind)]->type(); }
 
 std::optional<GunKind> gunKindFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kKindNames.size(); ++i)
-        if (kKindNames[i] == name) return static_cast<GunKind>(i);
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i]->type() == name) return static_cast<GunKind>(i);
     return std::nullopt;
 }
 

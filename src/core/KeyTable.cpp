@@ -13,7 +13,8 @@ constexpr std::array kIntKeys = {
     Lev,      MaxLev,   TCoins,         SelGun,          Rate,      Amrif,    Pdr,   Shot2,
     Smg,      Shot,     Sniper,         Thumper,         Minigun,   M64c,     Qk,    Cq16,
     Slugger,  Carbine,  Scrifle,        sound,           FirstTime, FromWin,  Bonus, MenuAd,
-    PopupGun, PopupLev, SceneLoadCount, SharkLevelPopup, RatePopup, displayed, LookSpeed, LookInvert, FpsCap, TextSize};
+    PopupGun, PopupLev, SceneLoadCount, SharkLevelPopup, RatePopup, displayed, LookSpeed, LookInvert, FpsCap, TextSize,
+    XrayPalette};
 constexpr std::array kFloatKeys = {G4, G5, G9};
 
 // "Watchavideo0" to "Watchavideo13".

@@ -51,6 +51,7 @@ inline constexpr std::string_view LookSpeed = "LookSpeed"; // look sensitivity i
 inline constexpr std::string_view LookInvert = "LookInvert"; // 1 = vertical look inverted
 inline constexpr std::string_view FpsCap = "FpsCap";       // 30 or 60 pictures a second; 0 = the display's rate
 inline constexpr std::string_view TextSize = "TextSize";   // label size in percent (125, 150); 0 = 100
+inline constexpr std::string_view XrayPalette = "XrayPalette"; // X-ray organ colours: 0 = colour-blind safe, 1 = classic
 
 // Floats grown by 0.2 per counted video of guns 5, 6 and 10; stored, never read.
 inline constexpr std::string_view G4 = "G4";

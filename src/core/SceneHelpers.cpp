@@ -1,5 +1,6 @@
 #include "core/SceneHelpers.h"
 
+#include "core/Contracts.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
 #include "platform/PrefsStore.h"
@@ -32,7 +33,7 @@ void click(World& world) {
 
 void showInterstitial(World& world) {
     if (SceneObject* ads = world.findWithTag(tags::Ads))
-        if (Component* manager = ads->getByTypeName("AdsScript")) World::call(*manager, "ShowInterstitial");
+        contract::AdsScript::ShowInterstitial.call(contract::AdsScript::type.on(ads));
 }
 
 } // namespace dh

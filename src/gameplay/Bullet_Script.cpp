@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/Contracts.h"
 #include "core/SceneNames.h"
 #include "gameplay/Script_Main.h"
 #include "platform/World.h"
@@ -65,7 +66,7 @@ void Bullet_Script::Off() {
     if (SceneObject* dino = Dinosaur_.get()) {
         play(dino, "Die");
         if (auto* body = dino->get<RigidBody>()) body->freezeAll();
-        dino->addByTypeName("DestroyDino");
+        dino->addByTypeName(contract::DestroyDino::type.type());
     }
     world().destroy(Camera_ref.get(), kRemoveDelay);
     world().destroy(self, kRemoveDelay);

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Contracts.h"
 #include "core/SceneNames.h"
 #include "gameplay/Script_Main.h"
+#include "gameplay/XrayPalette.h"
 #include "gameplay/playercontroller.h"
 #include "gameplay/raycastfire.h"
 #include "platform/World.h"
@@ -68,13 +70,11 @@ struct Zone {
     bool organ;
 };
 
-// The words for the zone tags, and the organs' colours (the X-ray view paints the organs in the
-// same ones: yellow, vermilion and sky blue stay apart for colour-blind eyes too).
-Zone zoneOf(const std::string& tag) {
+// The words for the zone tags; the organs take the colours the X-ray view paints them in.
+Zone zoneOf(const std::string& tag, const XrayPalette& palette) {
+    if (const Colour* organ = palette.of(tag))
+        return {tag == tags::Brain ? "BRAIN" : tag == tags::Heart ? "HEART" : "LUNG", *organ, true};
     if (tag == tags::Head) return {"HEAD", {1, 0.42f, 0.3f, 1}, false};
-    if (tag == tags::Brain) return {"BRAIN", {0.94f, 0.89f, 0.26f, 1}, true};
-    if (tag == tags::Heart) return {"HEART", {1, 0.45f, 0.12f, 1}, true};
-    if (tag == tags::Lung) return {"LUNG", {0.34f, 0.71f, 0.91f, 1}, true};
     if (tag == tags::TRex) return {"ARMOUR", {0.85f, 0.85f, 0.8f, 1}, false};
     return {"BODY", {1, 1, 1, 1}, false};
 }
@@ -92,7 +92,7 @@ void HuntHud::onFrame() {
     std::vector<Closing> now;
     if (player && player->activeInHierarchy())
         for (SceneObject* dino : world().findAllWithTag(tags::Dino)) {
-            if (dino->getByTypeName("DestroyDino")) continue;
+            if (contract::DestroyDino::type.on(dino)) continue;
             Vec3 d = dino->position() - player->position();
             d.y = 0;
             Closing k{dino, glm::length(d), false};
@@ -143,7 +143,7 @@ void HuntHud::drawZoneWord(Vec2 at, float u, bool xray) const {
     const auto* label = aimLabel->get<TextLabel>();
     if (!label || label->text.empty()) return;
     // Organs count only in the X-ray view, so only then are they named.
-    const Zone z = zoneOf(label->text);
+    const Zone z = zoneOf(label->text, XrayPalette::chosen(world().prefs()));
     if (z.organ && !xray) return;
     pill(at, z.word, 20 * u, z.colour, u);
 }

@@ -10,7 +10,6 @@
 #include "core/PrefsKeys.h"
 #include "core/SceneHelpers.h"
 #include "core/SceneNames.h"
-#include "gameplay/ByName.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
@@ -168,9 +167,9 @@ void Script_Main::Xary_() {
 }
 
 void Script_Main::watchavideo() {
-    Component* ads = ByName::component(world().findWithTag(tags::Ads), "AdsScript");
-    ByName::setBool(ads, "CoinsEnabled", true);
-    ByName::call(ads, "ShowRewardBasedVideo");
+    Component* ads = contract::AdsScript::type.on(world().findWithTag(tags::Ads));
+    contract::AdsScript::CoinsEnabled.set(ads, true);
+    contract::AdsScript::ShowRewardBasedVideo.call(ads);
 }
 
 void Script_Main::WatchAVideo_ToCoins() {

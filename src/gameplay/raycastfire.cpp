@@ -142,13 +142,19 @@ void raycastfire::firebullet() {
 
 void raycastfire::killShot(const RaycastHit& hit, bool xrayOn, const std::string& zone) {
     SceneObject* body = hit.body.get();
+    // Made where the gun's bullet place is, not under it: a gun put away later in this frame (a GUN
+    // tap is handled after the guns fire) would take the unstarted bullet and its camera with it.
+    const SceneObject* place = GunInst_place.get();
     if (!Bullet_.empty())
-        if (SceneObject* bullet = world().instantiate(Bullet_.name, GunInst_place.get()))
+        if (SceneObject* bullet =
+                place ? world().instantiate(Bullet_.name, nullptr, place->position(), place->rotation())
+                      : world().instantiate(Bullet_.name, nullptr))
             if (auto* script = bullet->get<Bullet_Script>()) {
                 script->Endpos = hit.point;
                 script->Dinosaur_ = body;
             }
-    SceneObject* bar = contract::Default_script::HealthBar_.get(contract::Default_script::type.on(body)).get();
+    SceneObject* bar =
+        contract::Default_script::HealthBar_.get(contract::Default_script::type.on(body)).get();
     if (bar && bar->parent()) bar->parent()->setActive(false);
     if (!xrayOn) show(headshot);
     contract::MoveScriptDino::type.enable(body, false);

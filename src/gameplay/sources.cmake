@@ -1,7 +1,6 @@
 # Sources of src/gameplay.
 list(APPEND GAMEPLAY_SOURCES
   gameplay/Bullet_Script.cpp
-  gameplay/ByName.cpp
   gameplay/Check_selGun.cpp
   gameplay/FadeOut.cpp
   gameplay/FireControl.cpp
@@ -12,6 +11,7 @@ list(APPEND GAMEPLAY_SOURCES
   gameplay/Script_Main.cpp
   gameplay/Test_UiShoot.cpp
   gameplay/XrayLook.cpp
+  gameplay/XrayPalette.cpp
   gameplay/playercontroller.cpp
   gameplay/raycastfire.cpp
 )

@@ -56,6 +56,10 @@ void SettingsPanel::NextTextSize() {
         prefs->setInt(keys::TextSize, next(prefs->getInt(keys::TextSize), {0, 125, 150}));
 }
 
+void SettingsPanel::NextXrayPalette() {
+    if (PrefsStore* prefs = world().prefs()) prefs->setInt(keys::XrayPalette, prefs->getInt(keys::XrayPalette) == 1 ? 0 : 1);
+}
+
 void SettingsPanel::ExportSave() {
     PrefsStore* prefs = world().prefs();
     if (!prefs) return;
@@ -107,6 +111,7 @@ void SettingsPanel::onFrame() {
     show(FpsText, cap == 30 || cap == 60 ? std::to_string(cap) : "MAX");
     const int size = prefs->getInt(keys::TextSize);
     show(SizeText, std::to_string(size == 125 || size == 150 ? size : 100) + "%");
+    show(PaletteText, prefs->getInt(keys::XrayPalette) == 1 ? "CLASSIC" : "SAFE");
     show(SaveText, message_);
 }
 
@@ -115,6 +120,7 @@ DH_REGISTER(SettingsPanel) {
         .field("InvertText", &SettingsPanel::InvertText)
         .field("FpsText", &SettingsPanel::FpsText)
         .field("SizeText", &SettingsPanel::SizeText)
+        .field("PaletteText", &SettingsPanel::PaletteText)
         .field("SaveText", &SettingsPanel::SaveText)
         .field("Basic", &SettingsPanel::Basic)
         .op("LookSlower", &SettingsPanel::LookSlower)
@@ -122,6 +128,7 @@ DH_REGISTER(SettingsPanel) {
         .op("InvertLook", &SettingsPanel::InvertLook)
         .op("NextFpsCap", &SettingsPanel::NextFpsCap)
         .op("NextTextSize", &SettingsPanel::NextTextSize)
+        .op("NextXrayPalette", &SettingsPanel::NextXrayPalette)
         .op("ExportSave", &SettingsPanel::ExportSave)
         .op("ImportSave", &SettingsPanel::ImportSave)
         .op("Show", &SettingsPanel::Show)

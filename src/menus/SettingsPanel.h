@@ -8,14 +8,15 @@
 namespace dh {
 
 // The player's own settings on the menu's settings screen: look speed, inverted look, the
-// frame-rate cap and the text size, stored at once and live; and the save moved to or from a file
-// beside the store. Its labels show what is stored, every frame.
+// frame-rate cap, the text size and the X-ray palette, stored at once and live; and the save moved
+// to or from a file beside the store. Its labels show what is stored, every frame.
 class SettingsPanel : public Behaviour {
 public:
     Ref<SceneObject> LookText;
     Ref<SceneObject> InvertText;
     Ref<SceneObject> FpsText;
     Ref<SceneObject> SizeText;
+    Ref<SceneObject> PaletteText;
     Ref<SceneObject> SaveText;
     Ref<SceneObject> Basic; // the settings panel this one stands in for while it shows
 
@@ -24,6 +25,7 @@ public:
     void InvertLook();
     void NextFpsCap();
     void NextTextSize();
+    void NextXrayPalette();
     void ExportSave();
     void ImportSave();
     void Show();

@@ -7,7 +7,7 @@
 #include "core/PrefsKeys.h"
 #include "core/SceneHelpers.h"
 #include "core/SceneNames.h"
-#include "gameplay/ByName.h"
+#include "core/Contracts.h"
 #include "menus/GunDetails_script.h"
 #include "menus/MenuPrefs.h"
 #include "platform/Log.h"
@@ -214,9 +214,9 @@ void Ui_Scripts::More_Games() {
 }
 
 void Ui_Scripts::watchavideo() {
-    Component* ads = ByName::component(world().findWithTag(tags::Ads), "AdsScript");
-    ByName::setBool(ads, "CoinsEnabled", false);
-    ByName::call(ads, "ShowRewardBasedVideo");
+    Component* ads = contract::AdsScript::type.on(world().findWithTag(tags::Ads));
+    contract::AdsScript::CoinsEnabled.set(ads, false);
+    contract::AdsScript::ShowRewardBasedVideo.call(ads);
 }
 
 int Ui_Scripts::gunOnDisplay(int from) const {

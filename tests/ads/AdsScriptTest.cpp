@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsWorld.h"
-#include "ads/AdsContracts.h"
+#include "core/Contracts.h"
 #include "core/SceneHelpers.h"
 #include "gameplay/Script_Main.h"
 #include "platform/services/AdScreen.h"
@@ -210,18 +210,14 @@ namespace {
 
 // The names other folders call the ad manager by, and the menu names the ad side calls.
 TEST(AdsContracts, TheManagerNamesResolveInTheRegistry) {
-    const TypeInfo* ads = Registry::instance().find(contracts::AdsType);
-    ASSERT_TRUE(ads);
-    EXPECT_TRUE(ads->field(contracts::AdsCoinsEnabled));
-    EXPECT_TRUE(ads->op(contracts::AdsShowInterstitial));
-    EXPECT_TRUE(ads->op(contracts::AdsShowRewardedVideo));
+    namespace ads = contract::AdsScript;
+    EXPECT_EQ(Contract::verify({&ads::type, &ads::CoinsEnabled, &ads::ShowInterstitial, &ads::ShowRewardBasedVideo}),
+              std::vector<std::string>{});
 }
 
 TEST(AdsContracts, TheMenuNamesResolveInTheRegistry) {
-    const TypeInfo* menu = Registry::instance().find(contracts::MenuType);
-    if (!menu) GTEST_SKIP() << "the menu's controller is not built yet";
-    EXPECT_TRUE(menu->field(contracts::MenuOnce));
-    EXPECT_TRUE(menu->op(contracts::MenuWatchVideo));
+    namespace menu = contract::Ui_Scripts;
+    EXPECT_EQ(Contract::verify({&menu::type, &menu::once, &menu::Watch_A_Video}), std::vector<std::string>{});
 }
 
 TEST(AdsContracts, TheGamesCallSitesReachTheManager) {

@@ -3,4 +3,5 @@ dinohunt_test(ads_tests
   ads/AdsScriptTest.cpp
   ads/AdPanelTest.cpp
   ads/AnalyticsScriptTest.cpp
+  ads/ShopVideoTest.cpp
 )

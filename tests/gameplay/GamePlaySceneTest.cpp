@@ -22,8 +22,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Gui.h"
 #include "platform/render/GunModel.h"
-#include "platform/window/OnScreenControls.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/OnScreenControls.h"
 
 namespace dh {
 namespace {
@@ -161,9 +162,9 @@ TEST(GamePlayScene, TheControlsLeaveEveryGunAndTheCrosshairClear) {
                 SceneObject* model = gun->findChild("Model");
                 ASSERT_NE(model, nullptr);
                 const GuiRect g = projectedBounds(model, camera, screen);
-                EXPECT_FALSE(overlaps(r, g)) << c.name << " covers gun " << k + 1 << " at " << screen.x << "x"
-                                             << screen.y << ": gun " << g.x << "," << g.y << " " << g.width
-                                             << "x" << g.height;
+                EXPECT_FALSE(overlaps(r, g))
+                    << c.name << " covers gun " << k + 1 << " at " << screen.x << "x" << screen.y << ": gun "
+                    << g.x << "," << g.y << " " << g.width << "x" << g.height;
             }
         }
     }
@@ -214,6 +215,68 @@ TEST(GamePlayScene, AHeadShotFliesTheBulletCameraAndCountsTheKill) {
     EXPECT_FALSE(h.main().I_Am_Bullet);
 }
 
+// The gun in hand goes away in the frame of the kill shot, before the bullet's first frame (a gun
+// change or the guns put away by the controller): the kill cam still flies, lands and hands back,
+// and the kill counts.
+TEST(GamePlayScene, AGunChangeInTheFrameOfTheKillShotKeepsTheBulletCameraFlying) {
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    SceneObject* dino = raptorAhead(h, 12);
+    ASSERT_NE(dino, nullptr);
+    Ref<SceneObject> body = dino;
+    aimAt(h, dino->findChild("Body/Neck/Head"));
+    inHand(h)->fire();
+    ASSERT_EQ(h.main().Headshots, 1);
+    h.main().Change_Gun_Fun();
+    h.frames(1);
+    SceneObject* bullet = h.main().I_Am_Bullet.get();
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_TRUE(bullet->activeInHierarchy());
+    EXPECT_EQ(bullet->parent(), nullptr);
+    Ref<Camera> camera = h.w.findByName("BulletCamera")->get<Camera>();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(Camera::cutaway(h.w), camera->object()) << "the bullet camera is the top one";
+    h.frames(60);
+    EXPECT_EQ(h.main().IAmDead, 1);
+    h.frames(150);
+    EXPECT_FALSE(body);
+    EXPECT_FALSE(h.main().I_Am_Bullet);
+    EXPECT_FALSE(camera);
+}
+
+// While the kill cam flies the HUD is hidden, and taps on its buttons' places do nothing: not the
+// GUN button, not pause; once the view is back they work again.
+TEST(GamePlayScene, TheHudsHiddenButtonsTakeNoTapsDuringTheKillCam) {
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    SceneObject* dino = raptorAhead(h, 20);
+    ASSERT_NE(dino, nullptr);
+    aimAt(h, dino->findChild("Body/Neck/Head"));
+    auto* ui = h.w.system<UiSystem>();
+    auto centre = [&](const char* name) {
+        const auto r = ui->screenRect(*h.w.findByName(name));
+        EXPECT_TRUE(r) << name;
+        return r ? Vec2(r->x + r->width / 2, r->y + r->height / 2) : Vec2(0.0f);
+    };
+    const Vec2 gun = centre("ChangeGun");
+    ASSERT_NE(ui->hitTest(gun), nullptr) << "the GUN button takes taps before the shot";
+    inHand(h)->fire();
+    h.frames(2);
+    ASSERT_TRUE(Camera::cutaway(h.w));
+    h.w.input().tap(gun);
+    h.frames(2);
+    EXPECT_EQ(h.main().gunval, 0) << "a hidden GUN button changed the gun";
+    for (const UiSystem::Element& e : ui->elements())
+        EXPECT_TRUE(e.worldSpace || e.object->isDescendantOf(Camera::cutaway(h.w))) << e.object->path();
+    h.frames(240);
+    ASSERT_FALSE(Camera::cutaway(h.w));
+    h.w.input().tap(gun);
+    h.frames(2);
+    EXPECT_EQ(h.main().gunval, 1);
+}
+
 TEST(GamePlayScene, TwoBodyShotsKillThroughTheDinosaursOwnHealth) {
     RealHunt h;
     ASSERT_TRUE(h.loaded) << h.error;
@@ -244,8 +307,9 @@ SimRun sim(const std::vector<std::string>& args, const std::string& script) {
     std::filesystem::create_directories(dir);
     const auto scriptFile = dir / "script.json";
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> all = {"sim",      "--scene", "GamePlay", "--prefs", (dir / "p.db").string(),
-                                    "--script", scriptFile.string(), "--dump", "-"};
+    std::vector<std::string> all = {
+        "sim",      "--scene",           "GamePlay", "--prefs", (dir / "p.db").string(),
+        "--script", scriptFile.string(), "--dump",   "-"};
     all.insert(all.end(), args.begin(), args.end());
     const test::GameRun run = test::runGame(all);
     std::filesystem::remove_all(dir);
@@ -322,7 +386,8 @@ TEST(GamePlaySim, HoldingTheFireControlShootsEveryFourTenthsThroughTheDriver) {
                                  {"frame": 2, "activate": true, "object": "GrassEnvi"},
                                  {"frame": 10, "button": "Shoot", "held": true})";
         if (c.releaseFrame)
-            script += R"(, {"frame": )" + std::to_string(c.releaseFrame) + R"(, "button": "Shoot", "held": false})";
+            script +=
+                R"(, {"frame": )" + std::to_string(c.releaseFrame) + R"(, "button": "Shoot", "held": false})";
         script += "]";
         const SimRun r = sim({"--set", "Amrif=1", "--set", "SelGun=1", "--set", "Lev=57", "--frames",
                               std::to_string(c.frames)},

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The panel with its five labels, on a store in a file of its own (or in memory).
+// The panel with its labels, on a store in a file of its own (or in memory).
 class SettingsPanelTest : public ::testing::Test {
 protected:
     void open(const std::string& storePath) {
@@ -27,8 +27,10 @@ protected:
             {"name": "Fps", "components": [{"type": "TextLabel"}]},
             {"name": "Size", "components": [{"type": "TextLabel"}]},
             {"name": "Save", "components": [{"type": "TextLabel"}]},
+            {"name": "Palette", "components": [{"type": "TextLabel"}]},
             {"name": "Panel", "components": [{"type": "SettingsPanel", "LookText": "Look", "InvertText": "Invert",
-                                              "FpsText": "Fps", "SizeText": "Size", "SaveText": "Save"}]}]})",
+                                              "FpsText": "Fps", "SizeText": "Size", "SaveText": "Save",
+                                              "PaletteText": "Palette"}]}]})",
                                         &error))
             << error;
     }
@@ -73,6 +75,12 @@ TEST_F(SettingsPanelTest, EachButtonStoresItsSettingAndTheLabelsShowIt) {
     EXPECT_EQ(store->getInt("FpsCap"), 0) << "round again to the display's rate";
     call("NextTextSize");
     EXPECT_EQ(label("Size"), "125%");
+    EXPECT_EQ(label("Palette"), "SAFE");
+    call("NextXrayPalette");
+    EXPECT_EQ(store->getInt("XrayPalette"), 1);
+    EXPECT_EQ(label("Palette"), "CLASSIC");
+    call("NextXrayPalette");
+    EXPECT_EQ(store->getInt("XrayPalette"), 0);
 
     // A store in memory has no folder to save beside.
     call("ExportSave");

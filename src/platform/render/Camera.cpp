@@ -5,6 +5,7 @@
 
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 
 namespace dh {
 
@@ -62,6 +63,20 @@ Vec3 Camera::worldToScreen(Vec3 point, Vec2 screen) const {
 std::string Camera::validate() const {
     if (clear == "sky" || clear == "colour" || clear == "depth" || clear == "none") return {};
     return "unknown clear '" + clear + "' (known: sky, colour, depth, none)";
+}
+
+SceneObject* Camera::cutaway(World& world) {
+    const Camera* top = nullptr;
+    world.visitActive([&](SceneObject& o) {
+        for (const auto& owned : o.components())
+            if (const auto* c = dynamic_cast<const Camera*>(owned.get()); c && c->enabled())
+                if (!top || c->depth >= top->depth) top = c;
+    });
+    return top && !top->hud ? top->object() : nullptr;
+}
+
+SceneObject* Camera::cutaway(const std::vector<Camera*>& byDepth) {
+    return !byDepth.empty() && !byDepth.back()->hud ? byDepth.back()->object() : nullptr;
 }
 
 } // namespace dh

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -12,7 +13,8 @@ namespace dh {
 // while it is active (bullet camera, mission cameras). `clear` says what it wipes first:
 // "sky" (the environment's sky), "colour" (`background`), "depth" (keeps the picture below) or "none".
 // A camera with `hud` false is a cut-away (the bullet camera): while it is the top camera the
-// screen shows only the canvases under its own object, no other canvas and no GUI pass.
+// screen shows only the canvases under its own object, no other canvas and no GUI pass, and
+// nothing hidden so takes touches.
 class Camera : public Component {
 public:
     float fov = 60; // vertical, degrees
@@ -34,6 +36,12 @@ public:
     Vec3 worldToScreen(Vec3 point, Vec2 screen) const;
 
     std::string validate() const override;
+
+    // The object of the top camera (highest depth, the later in tree order on a tie) when that
+    // camera is a cut-away; null when it shows the HUD or no camera is on.
+    static SceneObject* cutaway(World& world);
+    // The same for cameras already gathered lowest depth first.
+    static SceneObject* cutaway(const std::vector<Camera*>& byDepth);
 };
 
 } // namespace dh

@@ -506,7 +506,7 @@ void GlRenderer::render(World& world, int width, int height) {
         drawCamera(*scene_.cameras[i], width, height);
     stats_.cameras = static_cast<int>(scene_.cameras.size() - first);
     drawCommands(uiCommands_, width, height);
-    if (scene_.cameras.empty() || scene_.cameras.back()->hud) drawCommands(Gui::commands(), width, height);
+    if (!Camera::cutaway(scene_.cameras)) drawCommands(Gui::commands(), width, height);
     prune();
 }
 
@@ -775,10 +775,6 @@ void GlRenderer::gatherUi(World& world) {
     UiSystem* ui = world.system<UiSystem>();
     if (!ui) return;
     const auto& elements = ui->layout(world);
-    // Under a cut-away camera only the canvases it carries itself show.
-    const SceneObject* cutaway = nullptr;
-    for (const Camera* c : scene_.cameras)
-        cutaway = c->hud ? nullptr : c->object();
     // A pressable button under a finger that is down shows pressed.
     std::vector<const SceneObject*> pressed;
     const Input& in = world.input();
@@ -786,9 +782,6 @@ void GlRenderer::gatherUi(World& world) {
         if (in.touch(i).phase != Touch::Phase::Ended)
             if (const SceneObject* o = ui->hitTest(in.touch(i).position)) pressed.push_back(o);
     for (const UiSystem::Element& e : elements) {
-        if (cutaway && !e.worldSpace &&
-            (!e.canvas || (e.canvas->object() != cutaway && !e.canvas->object()->isDescendantOf(cutaway))))
-            continue;
         const bool down = e.button && e.button->pressable() &&
                           std::find(pressed.begin(), pressed.end(), e.object) != pressed.end();
         if (e.image) {

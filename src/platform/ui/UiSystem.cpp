@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DragScroll.h"
@@ -97,12 +98,17 @@ void UiSystem::walk(SceneObject& object, const UiLayout::Node& node, Widgets w, 
     }
 }
 
-const std::vector<UiSystem::Element>& UiSystem::layout(World&) {
+const std::vector<UiSystem::Element>& UiSystem::layout(World& world) {
     elements_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c.gone(); });
+    // Under a cut-away camera only the screen canvases it carries itself show and take touches.
+    const SceneObject* cutaway = Camera::cutaway(world);
+    auto hidden = [cutaway](const Canvas& c) {
+        return cutaway && !c.worldSpace && c.object() != cutaway && !c.object()->isDescendantOf(cutaway);
+    };
     std::vector<Canvas*> roots;
     for (const Ref<Canvas>& c : canvases_)
-        if (c->isActiveAndEnabled() && UiLayout::rootCanvasOf(*c->object()) == c.get())
+        if (c->isActiveAndEnabled() && UiLayout::rootCanvasOf(*c->object()) == c.get() && !hidden(*c))
             roots.push_back(c.get());
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });

@@ -25,6 +25,8 @@ class TextLabel;
 // drag-scroll until it lifts. A button that is also a drag-scroll (a gun in a scrolling list) is
 // pressed when the touch lifts, and only if it moved less than `tapSlop` pixels on the way: a drag
 // scrolls the list instead. Widgets inside a scroll view are clipped to it, for drawing and touch.
+// While a cut-away camera is on top (Camera::cutaway) only the screen canvases under it are laid
+// out: the others neither show nor take touches.
 // The renderer draws elements() after calling layout().
 class UiSystem : public WorldSystem {
 public:

@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/World.h"
 #include "platform/kits/controls/TouchControls.h"
+#include "platform/render/Camera.h"
 #include "platform/window/InputPump.h"
 
 namespace dh {
@@ -50,7 +51,7 @@ const OnScreenControls::Control* OnScreenControls::at(const std::vector<Control>
 }
 
 bool OnScreenControls::hits(Vec2 point) const {
-    return at(layout(Gui::screenSize()), point) != nullptr;
+    return !Camera::cutaway(world()) && at(layout(Gui::screenSize()), point) != nullptr;
 }
 
 void OnScreenControls::press(const std::string& control, bool down) {
@@ -80,6 +81,8 @@ void OnScreenControls::release(Held& h) {
 }
 
 void OnScreenControls::feed() {
+    // Hidden under a cut-away camera: nothing held, no touch taken.
+    if (Camera::cutaway(world())) return letGo();
     Input& in = world().input();
     const Vec2 screen = Gui::screenSize();
     const std::vector<Control> controls = layout(screen);
@@ -130,6 +133,10 @@ void OnScreenControls::feed() {
 }
 
 void OnScreenControls::onDeactivate() {
+    letGo();
+}
+
+void OnScreenControls::letGo() {
     for (auto& [id, h] : held_)
         release(h);
     held_.clear();

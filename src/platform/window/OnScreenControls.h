@@ -16,7 +16,8 @@ namespace dh {
 // screen's shorter side, so they keep their size and stay on screen from 4:3 to 21:9 and upright.
 // The mouse (touch 0) works the buttons and the stick; its looking is the window's. The window
 // feeds the controls each frame right after its own input, before any behaviour runs, so a press
-// counts for the whole frame.
+// counts for the whole frame. Under a cut-away camera (Camera::cutaway) they are not drawn and
+// take no touches.
 class OnScreenControls : public Component {
 public:
     float opacity = 0.85f;
@@ -53,6 +54,7 @@ private:
     const Control* at(const std::vector<Control>& controls, Vec2 p) const;
     void press(const std::string& control, bool down);
     void release(Held& h);
+    void letGo();
 
     std::map<int, Held> held_; // by touch id
     Vec2 stickOffset_{0.0f};

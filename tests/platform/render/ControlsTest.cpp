@@ -6,6 +6,7 @@
 
 #include "platform/World.h"
 #include "platform/kits/controls/TouchControls.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Gui.h"
 #include "platform/window/InputPump.h"
 #include "platform/window/OnScreenControls.h"
@@ -256,6 +257,37 @@ TEST_F(OnScreenControlsTest, TheMouseWorksButtonsButLooksThroughTheWindow) {
     EXPECT_EQ(look, Vec2(0.0f));
     EXPECT_TRUE(controls->hits(at("Jump")));
     EXPECT_FALSE(controls->hits({900, 200}));
+}
+
+// The bullet camera hides the controls: a finger already on fire lets go, and new touches on the
+// controls do nothing until the player's view is back.
+TEST_F(OnScreenControlsTest, UnderACutAwayCameraTheHiddenControlsTakeNoTouches) {
+    Input& in = world.input();
+    world.createObject("Eye")->add<Camera>();
+    SceneObject* cut = world.createObject("Cut");
+    auto* camera = cut->add<Camera>();
+    camera->depth = 10;
+    camera->hud = false;
+    cut->setActive(false);
+    frame([&](Input& i) { i.touchBegin(1, at("Fire")); });
+    ASSERT_TRUE(in.held(TouchControls::FireControl));
+    cut->setActive(true);
+    frame();
+    EXPECT_FALSE(in.held(TouchControls::FireControl)) << "the held fire control let go";
+    bool jumped = true;
+    frame([&](Input& i) {
+        i.touchBegin(2, at("Jump"));
+        i.touchBegin(3, at("Stick") + Vec2(0, -60));
+        controls->feed();
+        jumped = i.held("Jump");
+    });
+    EXPECT_FALSE(jumped);
+    EXPECT_EQ(in.axis("Vertical"), 0.0f);
+    EXPECT_FALSE(controls->hits(at("Fire")));
+    cut->setActive(false);
+    EXPECT_TRUE(controls->hits(at("Fire")));
+    frame([&](Input& i) { i.touchBegin(4, at("Jump")); });
+    EXPECT_TRUE(in.held("Jump")) << "back in the player's view the controls work again";
 }
 
 TEST_F(OnScreenControlsTest, GoingInactiveLetsGoOfEverything) {

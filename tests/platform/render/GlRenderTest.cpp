@@ -334,6 +334,53 @@ TEST_F(GlRenderTest, InTheXrayViewTheHeartStandsOutFromTheBody) {
     }
 }
 
+// The snow level's hunt with the X-ray view on, the palette switched on the store mid-hunt: the
+// next picture shows the organs in the other colours (the lung no longer sky blue), and nothing
+// but the organs changed.
+TEST_F(GlRenderTest, TheXrayPaletteRepaintsTheOrgansAtOnceAndNothingElse) {
+    auto store = PrefsStore::open(":memory:", nullptr);
+    store->setInt("Lev", 3);
+    store->setInt("Amrif", 1);
+    store->setInt("SelGun", 1);
+    const Vec2 size(640, 360);
+    Gui::setScreenSize(size);
+    world = std::make_unique<World>();
+    world->setPrefs(store.get());
+    std::string error;
+    ASSERT_TRUE(world->loadSceneNow("GamePlay", &error)) << error;
+    world->system<UiSystem>()->setScreenSize(size);
+    world->step(1.0f / 60);
+    SceneObject* statics = world->findByName("Static");
+    ASSERT_TRUE(World::call(*statics->getByTypeName("MissionObj_Script"), "Hunt"));
+    for (int i = 0; i < 35; ++i)
+        world->step(1.0f / 60);
+    ASSERT_TRUE(World::call(*statics->getByTypeName("Script_Main"), "Xary_"));
+    for (int i = 0; i < 20; ++i)
+        world->step(1.0f / 60);
+    const Picture safe = shoot(640, 360);
+    store->setInt("XrayPalette", 1);
+    world->step(1.0f / 60);
+    const Picture classic = shoot(640, 360);
+    world.reset();
+
+    int changed = 0, safeBlue = 0, classicBlue = 0, classicRed = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const Vec3 a = safe.at(x, y), b = classic.at(x, y);
+            const Vec3 d = glm::abs(a - b);
+            if (d.x + d.y + d.z < 0.15f) continue;
+            ++changed;
+            safeBlue += a.b > a.r + 0.15f;
+            classicBlue += b.b > b.r + 0.05f;
+            classicRed += b.r > b.g + 0.15f && b.r > b.b + 0.15f;
+        }
+    EXPECT_GT(changed, 20) << "the organs take the new colours";
+    EXPECT_LT(changed, 640 * 360 / 50) << "only the organs change";
+    // Halos blend into the bluish snow at their rims, so a few blue-ish pixels stay in either.
+    EXPECT_GT(safeBlue, 4 * classicBlue) << "the safe palette's lung is sky blue, the classic one's is not";
+    EXPECT_GT(classicRed, changed / 3) << "the classic organs are red";
+}
+
 // The hunt's crosshair in the real scene, with a zone word named beside it: each of its four arms
 // is still drawn in full (no word, control or panel over it) at 16:9, 21:9 and 4:3.
 TEST_F(GlRenderTest, TheCrosshairStaysUncoveredByTheZoneWordAndTheControls) {

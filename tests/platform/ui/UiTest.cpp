@@ -9,6 +9,8 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gui.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DragScroll.h"
@@ -16,7 +18,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/render/Gui.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
@@ -210,6 +211,56 @@ TEST_F(UiTest, TouchesPressTheTopmostActiveButton) {
     at("Top/Veil")->setActive(true);
     world.step(dt);
     EXPECT_EQ(ui().hitTest(centre), nullptr) << "a blocking panel keeps touches from what lies below";
+}
+
+// A HUD under the player's camera and a cut-away camera (the bullet camera) with a canvas of its own.
+const char* const cutaway = R"([
+    {"name": "Static", "components": [{"type": "UiProbe"}]},
+    {"name": "Eye", "components": [{"type": "Camera"}]},
+    {"name": "Hud", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+      {"name": "Gun", "components": [{"type": "RectTransform", "size": [200, 200]},
+                                     {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]}]},
+    {"name": "Cut", "active": false, "components": [{"type": "Camera", "depth": 10, "hud": false}], "children": [
+      {"name": "Own", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Word", "components": [{"type": "RectTransform", "offset": [400, 0], "size": [200, 200]},
+                                        {"type": "Button", "target": "Static", "behaviour": "UiProbe", "operation": "Hit"}]}]}]},
+    {"name": "Over", "active": false, "components": [{"type": "Camera", "depth": 20}]}])";
+
+// What a cut-away camera hides takes no touches: a tap on a hidden button's place does nothing.
+TEST_F(UiTest, UnderACutAwayCameraOnlyItsOwnCanvasesShowAndTakeTouches) {
+    load(cutaway);
+    const Vec2 gun(640, 360), word(1040, 360);
+    struct Case {
+        const char* what;
+        bool cut, cutCamera, over;
+        const char* atGun;  // what a touch on the HUD button reaches
+        const char* atWord; // and on the cut-away's own button
+    };
+    const Case cases[] = {
+        {"no cut-away", false, true, false, "Hud/Gun", nullptr},
+        {"cut-away on top", true, true, false, nullptr, "Cut/Own/Word"},
+        {"its camera off", true, false, false, "Hud/Gun", "Cut/Own/Word"},
+        {"a HUD camera above it", true, true, true, "Hud/Gun", "Cut/Own/Word"},
+    };
+    for (const Case& c : cases) {
+        at("Cut")->setActive(c.cut);
+        at("Cut")->get<Camera>()->setEnabled(c.cutCamera);
+        at("Over")->setActive(c.over);
+        world.step(dt);
+        EXPECT_EQ(ui().hitTest(gun), c.atGun ? at(c.atGun) : nullptr) << c.what;
+        EXPECT_EQ(ui().hitTest(word), c.atWord ? at(c.atWord) : nullptr) << c.what;
+        const bool gunShown =
+            std::any_of(ui().elements().begin(), ui().elements().end(),
+                        [&](const UiSystem::Element& e) { return e.object == at("Hud/Gun"); });
+        EXPECT_EQ(gunShown, c.atGun != nullptr) << c.what << ": drawn exactly when it takes touches";
+    }
+    at("Over")->setActive(false);
+    world.step(dt);
+    tap(gun);
+    EXPECT_EQ(probe().hits, 0) << "the hidden button was pressed";
+    EXPECT_FALSE(ui().pressAt(world, gun));
+    tap(word);
+    EXPECT_EQ(probe().hits, 1);
 }
 
 TEST_F(UiTest, ATapPressesOnceAndOnlyTheButtonUnderIt) {

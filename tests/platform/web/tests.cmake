@@ -7,5 +7,6 @@ target_include_directories(dh_test_server SYSTEM PRIVATE /usr/include/stb)
 
 dinohunt_test(dh_web_tests
   platform/web/WebClientTest.cpp
+  platform/web/NetworkTest.cpp
 )
 target_link_libraries(dh_web_tests PRIVATE dh_test_server)
