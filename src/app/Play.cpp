@@ -13,13 +13,13 @@
 #include "app/PlayerSettings.h"
 #include "app/Replay.h"
 #include "app/ReplayViewer.h"
+#include "app/SessionRecording.h"
 #include "app/Services.h"
 #include "app/Sim.h"
 #include "app/Usage.h"
 #include "core/BuildSettings.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
-#include "platform/InputRecorder.h"
 #include "platform/Log.h"
 #include "platform/OutputFile.h"
 #include "platform/PrefsStore.h"
@@ -152,17 +152,22 @@ int runPlay(int argc, char** argv) {
     // A recording plays back on the screen it was made on, so the window keeps its size.
     options.window.resizable = !recordPath && !replay;
     if (replay) options.step = replay->dt;
-    std::optional<InputRecorder> recorder;
+    std::optional<SessionRecording> recording;
     std::optional<ReplayViewer> viewer;
     std::unique_ptr<Window> window;
-    if (recordPath) recorder.emplace();
     // Settings are read again each frame, so a change on the settings screen shows at once.
     options.afterInput = [&](World& w) {
         const PlayerSettings settings = PlayerSettings::read(*w.prefs());
         settings.apply(w);
         if (!fps) window->setMaxFps(settings.fpsCap);
         if (viewer) viewer->afterInput(w);
-        if (recorder) recorder->capture(w.frame(), w.input().state());
+        if (recording) {
+            const Vec2 size = window->context().drawableSize();
+            if (size.x != static_cast<float>(recording->start().width) ||
+                size.y != static_cast<float>(recording->start().height))
+                recording->spoil("the window changed size, so the replay would not play the same");
+            recording->capture(w.frame(), w.input().state());
+        }
     };
     if (replay) {
         options.onKey = [&viewer](int key) { viewer->onKey(key); };
@@ -192,6 +197,20 @@ int runPlay(int argc, char** argv) {
     world.setPrefs(prefs.get());
     if (!setUpServices(world, services, true, *store.prefsPath, &error)) return fail(2, error);
     if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
+    // Kept whether or not --record asked, for the win and loss screens' "save replay".
+    if (!replay) {
+        Replay start;
+        start.version = std::string(settings::Version);
+        start.seed = seed;
+        start.dt = options.step;
+        const Vec2 drawable = window->context().drawableSize();
+        start.width = static_cast<int>(drawable.x);
+        start.height = static_cast<int>(drawable.y);
+        start.scene = scene;
+        start.prefs = startingPrefs;
+        recording.emplace(std::move(start));
+        recording->offerTo(world, SessionRecording::folderBeside(*prefs));
+    }
     if (!world.loadSceneNow(scene, &error)) return fail(2, error);
     const long drawn = window->run(world);
     char summary[200];
@@ -199,20 +218,12 @@ int runPlay(int argc, char** argv) {
                   "window: %ld drawn, %ld simulated, %.2f game s, first after %.0f ms, peak resident %.0f MB", drawn,
                   window->simulated(), world.time(), window->firstFrameMs(), peakResidentMb());
     Log::line(summary);
-    if (recorder) {
-        Replay made;
-        made.version = std::string(settings::Version);
-        made.seed = seed;
-        made.dt = options.step;
-        const Vec2 drawable = window->context().drawableSize();
-        made.width = static_cast<int>(drawable.x);
-        made.height = static_cast<int>(drawable.y);
-        made.scene = scene;
-        made.frames = recorder->frames();
-        made.prefs = startingPrefs;
-        made.input = recorder->text();
-        if (!made.write(*recordPath, &error)) return fail(1, error);
-        Log::line("replay: " + std::to_string(made.frames) + " frames written to " + *recordPath);
+    if (recording)
+        Log::line("recording: " + std::to_string(recording->frames()) + " frames in " +
+                  std::to_string(recording->bytes()) + " bytes of input");
+    if (recordPath) {
+        if (!recording->replay(recording->frames()).write(*recordPath, &error)) return fail(1, error);
+        Log::line("replay: " + std::to_string(recording->frames()) + " frames written to " + *recordPath);
     }
     return 0;
 }

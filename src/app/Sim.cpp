@@ -8,6 +8,7 @@
 #include "app/Dump.h"
 #include "app/PlayerSettings.h"
 #include "app/Replay.h"
+#include "app/SessionRecording.h"
 #include "app/RunStore.h"
 #include "app/SimScript.h"
 #include "core/BuildSettings.h"
@@ -176,8 +177,17 @@ int runSim(const SimOptions& o) {
 
     std::optional<Bot> bot;
     if (o.bot) bot.emplace(world, o.seed);
-    std::optional<InputRecorder> recorder;
-    if (o.recordPath) recorder.emplace();
+    Replay start;
+    start.version = std::string(settings::Version);
+    start.seed = seed;
+    start.dt = dt;
+    start.width = o.width;
+    start.height = o.height;
+    start.scene = scene;
+    start.prefs = startingPrefs;
+    start.script = script.text();
+    SessionRecording recording(std::move(start));
+    if (!replay) recording.offerTo(world, SessionRecording::folderBeside(*store));
     const long frames = replay ? replay->frames : o.frameCount();
     for (long f = 0; f < frames; ++f) {
         world.beginFrame(dt);
@@ -185,26 +195,13 @@ int runSim(const SimOptions& o) {
         if (!script.apply(world, &error)) return usageError(error);
         if (playback) world.input().restore(playback->at(world.frame()));
         if (bot) bot->act();
-        if (recorder) recorder->capture(world.frame(), world.input().state());
+        recording.capture(world.frame(), world.input().state());
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;
         if (app && app->quitRequested()) break;
     }
 
-    if (recorder) {
-        Replay made;
-        made.version = std::string(settings::Version);
-        made.seed = seed;
-        made.dt = dt;
-        made.width = o.width;
-        made.height = o.height;
-        made.scene = scene;
-        made.frames = recorder->frames();
-        made.prefs = startingPrefs;
-        made.script = script.text();
-        made.input = recorder->text();
-        if (!made.write(*o.recordPath, &error)) return usageError(error);
-    }
+    if (o.recordPath && !recording.replay(recording.frames()).write(*o.recordPath, &error)) return usageError(error);
     if (o.dumpPath) {
         const std::string text = dumpWorld(world).dump(1) + "\n";
         const bool written =

@@ -6,6 +6,7 @@ list(APPEND APP_SOURCES
   app/Play.cpp
   app/Shot.cpp
   app/SaveTransfer.cpp
+  app/SessionRecording.cpp
   app/PlayerSettings.cpp
   app/Replay.cpp
   app/RunStore.cpp

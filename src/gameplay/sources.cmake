@@ -8,6 +8,7 @@ list(APPEND GAMEPLAY_SOURCES
   gameplay/KillCam.cpp
   gameplay/LookAtHealth.cpp
   gameplay/RemoveAfter.cpp
+  gameplay/SaveReplay.cpp
   gameplay/Script_Main.cpp
   gameplay/Test_UiShoot.cpp
   gameplay/XrayLook.cpp

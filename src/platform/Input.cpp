@@ -17,9 +17,11 @@ void Input::endFrame() {
         if (isTap) t.phase = Touch::Phase::Ended;
         else if (t.phase == Touch::Phase::Began || t.phase == Touch::Phase::Moved) t.phase = Touch::Phase::Stationary;
     }
-    std::erase_if(tapIds_, [this](int id) {
+    auto gone = [this](int id) {
         return std::none_of(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
-    });
+    };
+    std::erase_if(tapIds_, gone);
+    std::erase_if(taken_, gone);
 }
 
 void Input::clear() {
@@ -29,6 +31,7 @@ void Input::clear() {
     pressedOnce_.clear();
     touches_.clear();
     tapIds_.clear();
+    taken_.clear();
     look_ = Vec2(0.0f);
     back_ = false;
 }
@@ -110,10 +113,17 @@ void Input::restore(const State& s) {
     look_ = s.look;
     touches_ = s.touches;
     tapIds_.clear();
+    taken_.clear();
     back_ = s.back;
 }
 
 bool Input::primaryDown() const { return !touches_.empty() && touches_.front().phase == Touch::Phase::Began; }
+void Input::takeTouch(int id) {
+    if (!taken(id)) taken_.push_back(id);
+}
+
+bool Input::taken(int id) const { return std::find(taken_.begin(), taken_.end(), id) != taken_.end(); }
+
 Vec2 Input::primaryPosition() const { return touches_.empty() ? Vec2(0.0f) : touches_.front().position; }
 
 } // namespace dh

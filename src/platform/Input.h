@@ -49,6 +49,10 @@ public:
     void touchEnd(int id, Vec2 position);
     bool primaryDown() const; // the primary pointer went down this frame
     Vec2 primaryPosition() const;
+    // A touch that something drawn over the UI (an overlay, a promo popup) has handled: the UI
+    // and whatever else honours it leave it alone for as long as it lasts.
+    void takeTouch(int id);
+    bool taken(int id) const;
 
     bool backPressed() const { return back_; }
     void pressBack() { back_ = true; }
@@ -75,6 +79,7 @@ private:
     StringSet pressedOnce_;
     std::vector<Touch> touches_;
     std::vector<int> tapIds_;
+    std::vector<int> taken_;
     Vec2 look_{0.0f};
     Vec2 lookScale_{1.0f};
     bool back_ = false;

@@ -15,6 +15,8 @@ public:
     void capture(long frame, const Input::State& state);
     // Every line so far, each ending in a newline.
     const std::string& text() const { return text_; }
+    // The lines of frames up to `frame` only: a recording cut short of the frames captured last.
+    std::string textThrough(long frame) const;
     long frames() const { return frames_; }
 
 private:

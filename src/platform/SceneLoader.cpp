@@ -19,6 +19,25 @@ namespace dh {
 
 namespace {
 
+// The test suite's own scenes and templates: DINOHUNT_TEST_SCENES names its scene folder, and its
+// templates sit in the "templates" folder beside it, so the shipped assets carry no test content.
+std::optional<std::filesystem::path> testFile(const std::filesystem::path& relative) {
+    const char* scenes = std::getenv("DINOHUNT_TEST_SCENES");
+    if (!scenes || !*scenes) return std::nullopt;
+    std::error_code ec;
+    auto file = std::filesystem::path(scenes) / relative;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+    return std::nullopt;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 // Generous bounds no real file comes near; past them a file is a mistake or an attack.
 constexpr int kMaxDepth = 256;
 constexpr std::size_t kMaxObjects = 1'000'000;
@@ -45,6 +64,8 @@ std::shared_ptr<const Json> loadTemplate(const std::string& name) {
     if (!SceneLoader::validName(name)) throw LoadError("bad template name '" + name + "'");
     const std::string file = "templates/" + name + ".json";
     auto text = readAsset(file);
+    if (!text)
+        if (auto test = testFile(std::filesystem::path("..") / file)) text = readFile(*test);
     if (!text) throw LoadError("unknown template '" + name + "' (no " + file + ")");
     std::string why;
     auto doc = parseJson(*text, &why);
@@ -470,16 +491,13 @@ bool SceneLoader::validName(const std::string& name) {
 }
 
 namespace {
-// The file of a scene: the game's own under assets/scenes, else (for the test suite, which sets
-// DINOHUNT_TEST_SCENES to its folder of scenes) the test scene of that name.
+// The file of a scene: the game's own under assets/scenes, else the test scene of that name.
 std::optional<std::filesystem::path> sceneFile(const std::string& name) {
     if (!SceneLoader::validName(name)) return std::nullopt;
     std::error_code ec;
     const std::string leaf = name + ".json";
     if (auto own = assetDir() / "scenes" / leaf; std::filesystem::is_regular_file(own, ec)) return own;
-    if (const char* tests = std::getenv("DINOHUNT_TEST_SCENES"); tests && *tests)
-        if (auto test = std::filesystem::path(tests) / leaf; std::filesystem::is_regular_file(test, ec)) return test;
-    return std::nullopt;
+    return testFile(leaf);
 }
 } // namespace
 
@@ -494,12 +512,7 @@ bool SceneLoader::loadScene(const std::string& name, Scene& out, std::string* er
         return false;
     }
     const std::string file = "scenes/" + name + ".json";
-    std::optional<std::string> text;
-    if (std::ifstream in(*path, std::ios::binary); in) {
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
+    const std::optional<std::string> text = readFile(*path);
     if (!text) {
         if (error) *error = file + ": cannot be read";
         return false;

@@ -5,6 +5,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Component.cpp
   platform/Contract.cpp
   platform/FixedStep.cpp
+  platform/PoseInterpolation.cpp
   platform/Input.cpp
   platform/InputCodec.cpp
   platform/InputPlayback.cpp
@@ -16,6 +17,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Noise.cpp
   platform/OutputFile.cpp
   platform/PrefsStore.cpp
+  platform/ReplaySaver.cpp
   platform/Registry.cpp
   platform/Routine.cpp
   platform/SceneLoader.cpp

@@ -23,6 +23,9 @@ void MenuAdButtonHandler::onFrame() {
     if (world().prefs()) world().prefs()->setInt(keys::displayed, 1);
     OrbAdsManager* loader = OrbAdsManager::Instance(world());
     SceneObject* touched = hit.object();
+    // A tap on the ad is the ad's alone: nothing drawn under it is pressed too.
+    if (touched && (touched == MenuAd.get() || touched == CloseButton.get()))
+        world().input().takeTouch(world().input().touch(0).id);
     if (touched && touched == MenuAd.get()) {
         KestrelDebug::Log("MenuAd Clicked");
         if (loader) loader->LoadMarketURL();

@@ -49,6 +49,8 @@ void OrbPopupAd::onFrame() {
     if (!world().input().primaryDown()) return;
     SceneObject* touched = hit.object();
     if (!touched) return;
+    // A tap on the popup is the popup's alone: the menu's buttons under it stay unpressed.
+    if (touched == object() || touched->isDescendantOf(object())) world().input().takeTouch(world().input().touch(0).id);
     const std::array<std::pair<SceneObject*, const std::string*>, 6> links = {{
         {LeftIcon.get(), &LeftURL},
         {RightIcon.get(), &RightURL},

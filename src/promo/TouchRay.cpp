@@ -9,7 +9,7 @@ namespace dh {
 
 bool castTouchRay(World& world, const Camera* camera, Ray& ray, RaycastHit& hit, Vec3& touchPosition) {
     Input& input = world.input();
-    if (input.touchCount() == 0 || !camera) return false;
+    if (input.touchCount() == 0 || input.taken(input.touch(0).id) || !camera) return false;
     const Vec2 pixel = input.touch(0).position;
     touchPosition = Vec3(pixel, 0.0f);
     const auto* ui = world.system<UiSystem>();

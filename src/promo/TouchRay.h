@@ -9,7 +9,7 @@ class Camera;
 class World;
 
 // Casts a ray from the camera through the first touch's screen position; true when it hits a
-// collider. False when no touch is down or there is no camera.
+// collider. False when no touch is down, an overlay above took it, or there is no camera.
 bool castTouchRay(World& world, const Camera* camera, Ray& ray, RaycastHit& hit, Vec3& touchPosition);
 
 } // namespace dh

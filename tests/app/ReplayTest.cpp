@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,50 @@ TEST_F(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithOneLine) {
         EXPECT_FALSE(fs::exists(dir / "out.json"));
     }
     EXPECT_EQ(runGame({"sim", "--replay", (dir / "session.replay").string(), "--bot"}).status, 2);
+}
+
+// The loss screen's "save replay", pressed by a tap as a player would: the file lands in the
+// "replays" folder beside the store, named after the level and the outcome, and holds the session
+// up to the frame before the press, which plays back to the dump of a run stopped right there.
+TEST_F(ReplayTest, TheSaveReplayButtonWritesTheSessionUpToItsPress) {
+    const std::string fail = R"([{"frame": 2, "call": "Hunt", "behaviour": "MissionObj_Script"},
+                                 {"frame": 10, "call": "LevelFail_Uifun", "behaviour": "Script_Main"})";
+    auto sim = [&](const std::string& name, const std::string& script, long frames, std::vector<std::string> more) {
+        std::ofstream(dir / (name + ".json")) << script << "]";
+        std::vector<std::string> args = {"sim", "--scene", "GamePlay", "--set", "Lev=0", "--set", "SelGun=1",
+                                         "--seed", "9", "--script", (dir / (name + ".json")).string(),
+                                         "--frames", std::to_string(frames), "--dump",
+                                         (dir / (name + "-dump.json")).string()};
+        args.insert(args.end(), more.begin(), more.end());
+        EXPECT_EQ(runGame(args).status, 0) << name;
+        return readFile(dir / (name + "-dump.json"));
+    };
+    const long press = 230;
+    const std::string before = sim("before", fail, press - 1, {"--prefs", (dir / "before.db").string()});
+    float x = -1, y = -1;
+    const nlohmann::json dump = nlohmann::json::parse(before);
+    for (const auto& o : dump["objects"])
+        if (o["path"] == "FailedScreen/SaveReplay" && o["activeInHierarchy"] == true) {
+            x = o["rect"][0].get<float>() + o["rect"][2].get<float>() / 2;
+            y = o["rect"][1].get<float>() + o["rect"][3].get<float>() / 2;
+        }
+    ASSERT_GT(x, 0) << "the loss screen shows its save replay button";
+    const std::string tap = ", {\"frame\": " + std::to_string(press) + ", \"touch\": [" + std::to_string(x) + ", " +
+                            std::to_string(y) + "]}";
+    const std::string pressed = sim("pressed", fail + tap, press + 10, {"--prefs", (dir / "pressed.db").string()});
+
+    std::vector<fs::path> saved;
+    for (const auto& e : fs::directory_iterator(dir / "replays")) saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u);
+    const std::string name = saved[0].filename().string();
+    EXPECT_TRUE(name.starts_with("dinohunt-level01-lost-") && name.ends_with(".replay")) << name;
+    EXPECT_NE(pressed.find("SAVED AS " + name), std::string::npos) << "the screen names the file";
+    ASSERT_EQ(runGame({"sim", "--replay", saved[0].string(), "--dump", (dir / "replayed.json").string()}).status, 0);
+    EXPECT_EQ(readFile(dir / "replayed.json"), before);
+
+    // A run on a store in memory has no folder of its own to save in, and says so.
+    const std::string inMemory = sim("memory", fail + tap, press + 1, {});
+    EXPECT_NE(inMemory.find("NOT SAVED: no folder to save in"), std::string::npos);
 }
 
 } // namespace

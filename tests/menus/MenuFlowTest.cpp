@@ -216,6 +216,9 @@ TEST_F(MenuFlowTest, ThePromoPanelCoversTheMenuUntilClosed) {
     EXPECT_TRUE(display->card->activeInHierarchy()) << "no picture: the panel's own card";
     tap("Menu/LevelSelect/Back"); // beside the panel, on its backdrop
     EXPECT_EQ(screen(), LevelSelect);
+    tap("Menu/Menuads/MenuAd"); // over the level buttons
+    EXPECT_EQ(screen(), LevelSelect);
+    EXPECT_EQ(urls().size(), 0u) << "no link: the scene's panel has none, and an empty one opens nothing";
     tap("Menu/Menuads/MenuAd/closebutton");
     EXPECT_FALSE(ui->_MenuAdd->activeSelf());
     tap("Menu/LevelSelect/Back");

@@ -111,6 +111,27 @@ TEST_F(InputTest, TapsPressesAndHeldButtonsLastTheirFrames) {
     }
 }
 
+// The mouse comes back with the same touch id on every click: taking one click must not take the next.
+TEST(InputTaken, LastsAsLongAsItsTouch) {
+    Input in;
+    in.touchBegin(0, {5, 5});
+    in.takeTouch(0);
+    in.endFrame();
+    EXPECT_TRUE(in.taken(0)) << "held: still taken";
+    in.touchEnd(0, {5, 5});
+    EXPECT_TRUE(in.taken(0));
+    in.endFrame();
+    EXPECT_FALSE(in.taken(0));
+    in.touchBegin(0, {6, 6});
+    EXPECT_FALSE(in.taken(0)) << "the next click is nobody's yet";
+    in.tap({1, 1});
+    in.takeTouch(in.touch(1).id);
+    in.clear();
+    EXPECT_EQ(in.touchCount(), 0);
+    in.tap({1, 1});
+    EXPECT_FALSE(in.taken(in.touch(0).id));
+}
+
 TEST_F(InputTest, AxesKeepTheirValueUntilSet) {
     Input& in = world.input();
     EXPECT_EQ(in.axis("Horizontal"), 0.0f);

@@ -1,6 +1,9 @@
 #include "RuntimeFixtures.h"
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+
+#include "platform/SceneLoader.h"
 
 namespace dh::test {
 namespace {
@@ -138,6 +141,23 @@ TEST_F(SceneLoaderTest, AMissingOrBrokenTemplateAtRunTimeIsOneLogLine) {
     world.instantiate("Test/Broken");
     EXPECT_TRUE(logged({"templates/Test/Broken.json", "Broken/Part", "TestFields.Speed"}));
     EXPECT_EQ(world.rootCount(), 0u);
+}
+
+// The suite's own templates and scenes come from its folder; the game's assets hold none of them.
+TEST_F(SceneLoaderTest, TestTemplatesAndScenesComeOnlyFromTheSuitesFolder) {
+    const char* suite = std::getenv("DINOHUNT_TEST_SCENES");
+    ASSERT_TRUE(suite && *suite);
+    const std::string scenes = suite;
+    SceneLoader::clearCaches();
+    ::unsetenv("DINOHUNT_TEST_SCENES");
+    const bool shippedTemplate = world.instantiate("Test/Critter") != nullptr;
+    const bool shippedScene = SceneLoader::sceneExists("TestAllFields");
+    ::setenv("DINOHUNT_TEST_SCENES", scenes.c_str(), 1);
+    SceneLoader::clearCaches();
+    EXPECT_FALSE(shippedTemplate);
+    EXPECT_FALSE(shippedScene);
+    EXPECT_NE(world.instantiate("Test/Critter"), nullptr);
+    EXPECT_TRUE(SceneLoader::sceneExists("TestAllFields"));
 }
 
 TEST_F(SceneLoaderTest, ABadFileIsOneErrorNamingFileObjectAndFieldAndNothingOfItJoins) {

@@ -24,6 +24,7 @@ dinohunt_test(dh_runtime_tests
   platform/InputTest.cpp
   platform/MathTest.cpp
   platform/FixedStepTest.cpp
+  platform/PoseInterpolationTest.cpp
   platform/services/UrlOpenerTest.cpp
 )
 include(platform/physics/tests.cmake)

@@ -20,9 +20,11 @@ using test::configDocument;
 
 // A start-up whose game document switches the menu ad on, with its pictures on the server.
 struct MenuAdRun {
+    enum class Scenes { StandIn, GameMenu, ButtonUnder };
     test::PromoWorld w;
-    explicit MenuAdRun(const std::string& landscapePicture = "/picture512.png", bool gameMenu = false) {
-        if (gameMenu) w.useGameScene("MainMenu");
+    explicit MenuAdRun(const std::string& landscapePicture = "/picture512.png", Scenes scenes = Scenes::StandIn) {
+        if (scenes == Scenes::GameMenu) w.useGameScene("MainMenu");
+        if (scenes == Scenes::ButtonUnder) w.putButtonUnderStart();
         w.writeEditorDetails({{"IsPortraitGame", "False"}});
         w.server.serve("/all.xml",
                        configDocument("<stonevale linkto=\"" + w.server.url("/game.xml") + "\"/>"));
@@ -88,6 +90,19 @@ TEST(MenuAd, TheCloseButtonWaitsHalfASecond) {
     EXPECT_GE(frames, 29);
     EXPECT_LE(frames, 31);
     EXPECT_EQ(r.w.frameOf("url", "url", "https://promo.example/game"), -1);
+}
+
+// The ad covers the start scene: a tap on it or on its close button is its own, never also a press
+// of a button under it.
+TEST(MenuAd, ItsTapsPressNothingUnderIt) {
+    for (bool onClose : {false, true}) {
+        SCOPED_TRACE(onClose ? "close button" : "ad");
+        MenuAdRun r("/picture512.png", MenuAdRun::Scenes::ButtonUnder);
+        ASSERT_NE(r.handler(), nullptr);
+        r.tap(r.pixelOf(onClose ? r.handler()->CloseButton.get() : r.handler()->MenuAd.get()));
+        EXPECT_EQ(r.w.prefs->getInt(keys::displayed), 1);
+        EXPECT_FALSE(r.w.buttonUnderPressed());
+    }
 }
 
 TEST(MenuAd, AMissStillCountsAsDisplayed) {
@@ -190,7 +205,7 @@ TEST(MenuAdPanel, TheGameMenuShowsThePictureOfTheStartUp) {
     for (const char* picture : {"/picture512.png", "/huge.png"}) {
         SCOPED_TRACE(picture);
         const bool good = std::string(picture) == "/picture512.png";
-        MenuAdRun r(picture, true);
+        MenuAdRun r(picture, MenuAdRun::Scenes::GameMenu);
         if (good) {
             ASSERT_NE(r.handler(), nullptr);
             r.tap(r.pixelOf(r.handler()->CloseButton.get()));

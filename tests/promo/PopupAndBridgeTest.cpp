@@ -117,6 +117,26 @@ TEST(Popup, TouchOpensTheIconsLinkAndHideShowToggleIt) {
     EXPECT_TRUE(p->MoreGames1->get<BoxCollider>()->enabled());
 }
 
+// A popup icon's tap is the popup's alone: the button under the same pixel stays unpressed, and
+// is pressed by a tap beside the popup.
+TEST(Popup, ItsTapsPressNothingUnderIt) {
+    test::PromoWorld w;
+    w.putButtonUnderStart();
+    startWithPopups(w, "4");
+    w.loader().ShowPopupAd(GameState::LEVEL_FAIL);
+    OrbPopupAd* p = w.world.findFirst<OrbPopupAd>(true);
+    ASSERT_NE(p, nullptr);
+    w.run(1);
+    const Vec3 at = p->PopupCamera->worldToScreen(p->RightIcon->position(), Vec2(1280, 720));
+    w.world.input().tap(Vec2(at.x, at.y));
+    w.run(2);
+    EXPECT_NE(w.frameOf("url", "url", "https://fail.example/rightlinkto"), -1);
+    EXPECT_FALSE(w.buttonUnderPressed());
+    w.world.input().tap(Vec2(4, 4));
+    w.run(2);
+    EXPECT_TRUE(w.buttonUnderPressed());
+}
+
 // The plug-in calls recorded for the dump: method names and their first argument.
 std::vector<std::pair<std::string, std::string>> pluginCalls(const World& world) {
     std::vector<std::pair<std::string, std::string>> out;

@@ -21,6 +21,13 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The stand-in start scene: a camera, the launch step and the config loader, then `more` objects.
+std::string startScene(const std::string& more) {
+    return R"({"objects": [{"name": "Camera", "position": [0, 1.7, -6], "components": [{"type": "Camera"}]},
+                           {"template": "Start/AutoLoad"}, {"template": "Promo/AdsManager"})" +
+           more + "]}";
+}
+
 } // namespace
 
 std::string configDocument(const std::string& body) {
@@ -34,10 +41,7 @@ PromoWorld::PromoWorld() {
     std::filesystem::create_directories(dir_ / "resources");
     std::filesystem::create_directory_symlink(std::filesystem::path(DINOHUNT_ASSET_DIR) / "templates",
                                               dir_ / "templates");
-    writeFile(
-        dir_ / "scenes" / "Start.json",
-        R"({"objects": [{"name": "Camera", "position": [0, 1.7, -6], "components": [{"type": "Camera"}]},
-                              {"template": "Start/AutoLoad"}, {"template": "Promo/AdsManager"}]})");
+    writeFile(dir_ / "scenes" / "Start.json", startScene(""));
     writeFile(dir_ / "scenes" / "MainMenu.json", R"({"objects": [{"name": "Menu"}]})");
     ::setenv("DINOHUNT_ASSETS", dir_.c_str(), 1);
     AdIDs::RestoreDefaults();
@@ -73,6 +77,22 @@ void PromoWorld::useGameScene(const std::string& name) {
     const std::filesystem::path scene = dir_ / "scenes" / (name + ".json");
     std::filesystem::remove(scene);
     std::filesystem::create_symlink(std::filesystem::path(DINOHUNT_ASSET_DIR) / "scenes" / (name + ".json"), scene);
+}
+
+void PromoWorld::putButtonUnderStart() {
+    writeScene("Start", startScene(R"(, {"name": "Under", "components": [{"type": "Canvas"},
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "offset": [0, 0], "size": [0, 0]}],
+        "children": [{"name": "Everywhere", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "offset": [0, 0], "size": [0, 0]},
+          {"type": "Image", "colour": [0.2, 0.2, 0.2, 1]},
+          {"type": "Button", "behaviour": "Disable_own", "operation": "OffSelf"},
+          {"type": "Disable_own"}]}]})"));
+}
+
+bool PromoWorld::buttonUnderPressed() const {
+    const SceneObject* button = world.findByPath("Under/Everywhere");
+    EXPECT_NE(button, nullptr);
+    return button && !button->activeSelf();
 }
 
 void PromoWorld::writeResource(const std::string& name, const std::string& text) {

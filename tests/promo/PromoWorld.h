@@ -25,6 +25,10 @@ public:
     void writeScene(const std::string& name, const std::string& json);
     // Puts the game's own scene of that name in place of the stand-in.
     void useGameScene(const std::string& name);
+    // Gives the start scene a button that covers the whole screen under everything else.
+    void putButtonUnderStart();
+    // Whether that button was pressed (it switches itself off).
+    bool buttonUnderPressed() const;
     void writeResource(const std::string& name, const std::string& text);
     void removeResource(const std::string& name);
     // An ad-setup file holding these elements.

@@ -70,7 +70,7 @@ void AdNetworkB::show(const std::string& placementId, ShowOptions options) {
     AdScreen::Ad ad;
     ad.network = "B";
     ad.video = true;
-    ad.title = "Test ad · network B · " + placementId;
+    ad.title = "Test ad · network B · video";
     ad.closed = [this, screen, placementId, callback = std::move(options.resultCallback), planned](bool watched) {
         showing_ = false;
         refill();

@@ -14,8 +14,8 @@ const Colour kBackdrop{0.07f, 0.08f, 0.11f, 1};
 const Colour kCardA{0.16f, 0.42f, 0.78f, 1};
 const Colour kCardB{0.55f, 0.25f, 0.70f, 1};
 const Colour kWhite{1, 1, 1, 1};
-const Colour kDim{1, 1, 1, 0.55f};
-const Colour kPill{0, 0, 0, 0.55f};
+const Colour kDim{1, 1, 1, 0.85f};
+const Colour kPill{1, 1, 1, 0.16f};
 } // namespace
 
 AdScreen::Layout AdScreen::layout(Vec2 screen) {

@@ -106,22 +106,30 @@ void PlatformPlugin::step(World& world) {
         toastLeft_ -= world.clock().frameTime;
         if (toastLeft_ <= 0) toast_.clear();
     }
+    draw(Gui::screenSize());
+}
+
+// Before anything else reads this frame's touches: the page or dialog covers the screen, so every
+// touch that goes down while it is up is its own.
+void PlatformPlugin::frameStart(World& world) {
+    if (!pageOpen() && !promoOpen()) return;
+    Input& in = world.input();
+    const bool tapped = in.primaryDown();
+    const Vec2 at = in.primaryPosition();
+    for (int i = 0; i < in.touchCount(); ++i)
+        if (in.touch(i).phase == Touch::Phase::Began) in.takeTouch(in.touch(i).id);
+    if (!tapped) return;
     const Vec2 screen = Gui::screenSize();
-    const Input& in = world.input();
-    if (in.primaryDown() && (pageOpen() || promoOpen())) {
-        const Vec2 at = in.primaryPosition();
-        if (pageOpen() && openButton(screen).contains(at)) {
-            if (auto* opener = world.system<UrlOpener>()) opener->open(page_);
-        } else if (closeButton(screen).contains(at)) {
-            if (pageOpen()) {
-                closePage();
-            } else {
-                callBack(promoObject_, promoOp_, "");
-                promoObject_.clear();
-            }
+    if (pageOpen() && openButton(screen).contains(at)) {
+        if (auto* opener = world.system<UrlOpener>()) opener->open(page_);
+    } else if (closeButton(screen).contains(at)) {
+        if (pageOpen()) {
+            closePage();
+        } else {
+            callBack(promoObject_, promoOp_, "");
+            promoObject_.clear();
         }
     }
-    draw(screen);
 }
 
 void PlatformPlugin::draw(Vec2 screen) const {

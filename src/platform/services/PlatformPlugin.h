@@ -18,7 +18,7 @@ namespace dh {
 //   showPromo(name, object, op, text)  a dialog; its button calls back object.op
 //   showToastMessage(text)     a toast
 // Callbacks reach the game by object name and operation name, on the main thread, in this
-// system's step.
+// system's step. While the page or the dialog is up, it takes every touch.
 class PlatformPlugin : public WorldSystem {
 public:
     void callStatic(std::string_view className, std::string_view method, std::vector<std::string> args);
@@ -38,6 +38,7 @@ public:
     GuiRect openButton(Vec2 screen) const;
     GuiRect closeButton(Vec2 screen) const;
 
+    void frameStart(World& world) override;
     void step(World& world) override;
     // After the GUI is cleared for the frame, so that what it draws stays for the GUI pass.
     int order() const override { return 60; }

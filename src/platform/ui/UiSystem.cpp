@@ -184,7 +184,7 @@ void UiSystem::step(World& world) {
     for (int i = 0; i < in.touchCount(); ++i) {
         const Touch& t = in.touch(i);
         auto held = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.touch == t.id; });
-        if (t.phase == Touch::Phase::Began) {
+        if (t.phase == Touch::Phase::Began && !in.taken(t.id)) {
             // A press may show or hide widgets; the next touch sees the new layout.
             if (changed) layout(world);
             changed = press(t.position, t.id) || changed;

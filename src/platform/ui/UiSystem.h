@@ -21,7 +21,8 @@ class TextLabel;
 
 // Lays out the world's canvases for the screen size each frame (in the systems phase) and turns
 // touches into presses: a touch that began this frame presses the topmost pressable button or
-// drag-scroll under it (an image with blocksTouches stops the search), and its moves drag that
+// drag-scroll under it (an image with blocksTouches stops the search; an overlay's taken touch
+// presses nothing), and its moves drag that
 // drag-scroll until it lifts. A button that is also a drag-scroll (a gun in a scrolling list) is
 // pressed when the touch lifts, and only if it moved less than `tapSlop` pixels on the way: a drag
 // scrolls the list instead. Widgets inside a scroll view are clipped to it, for drawing and touch.

@@ -6,6 +6,7 @@
 
 #include "platform/FixedStep.h"
 #include "platform/Log.h"
+#include "platform/PoseInterpolation.h"
 #include "platform/World.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/services/AppLifetime.h"
@@ -59,6 +60,7 @@ long Window::run(World& world) {
     };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     FixedStep stepper(options_.step);
+    PoseInterpolation poses;
     Uint64 last = SDL_GetPerformanceCounter();
     long drawn = 0;
     bool minimised = false;
@@ -89,6 +91,7 @@ long Window::run(World& world) {
         // Events since the last picture reach the next world frame; held keys and sticks turn
         // the view by the step in each frame.
         stepper.advance(world, elapsed * speed_, [&] {
+            poses.remember(world);
             pump.endFrame(stepper.step());
             pads.endFrame(stepper.step());
             if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
@@ -100,7 +103,11 @@ long Window::run(World& world) {
         if (!minimised) {
             const std::size_t worldCommands = Gui::commands().size();
             if (options_.overlay) options_.overlay();
+            // The picture lags the world by up to a step: it shows the poses the carried-over part
+            // of a step from the frame before the last toward the last.
+            poses.blend(stepper.carried());
             renderer_->render(world, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+            poses.restore();
             Gui::truncate(worldCommands);
             context_->swap();
             ++drawn;

@@ -1,3 +1,4 @@
 dinohunt_test(dh_ui_tests
   platform/ui/UiTest.cpp
+  platform/ui/OverlayTapTest.cpp
 )

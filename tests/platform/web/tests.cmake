@@ -7,5 +7,8 @@ target_include_directories(dh_test_server SYSTEM PRIVATE /usr/include/stb)
 
 dinohunt_test(dh_web_tests
   platform/web/WebClientTest.cpp
+  platform/web/NetworkTest.cpp
 )
 target_link_libraries(dh_web_tests PRIVATE dh_test_server)
+# Crafted pictures the fuzzer found, and real ones of each JPEG kind, kept with its seeds.
+target_compile_definitions(dh_web_tests PRIVATE PICTURE_SEEDS="${CMAKE_SOURCE_DIR}/fuzz/seeds/picture")
