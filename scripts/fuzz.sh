@@ -2,15 +2,14 @@
 # Builds the libFuzzer harnesses (fuzz/, clang with ASan and UBSan) and runs each for SECONDS
 # (default 20). Corpora start from fuzz/seeds and the game's own scenes and templates and grow in
 # build-fuzz/corpus/; a finding is saved to build-fuzz/findings/ and fails the run.
-# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (default targets: fuzz_scene fuzz_script
-# fuzz_store_open; fuzz_picture runs when named, as the system's JPEG decoder still has findings)
+# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (default: every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_scene fuzz_script fuzz_store_open)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_scene fuzz_script fuzz_store_open fuzz_adsetup fuzz_config fuzz_picture)
 jobs="$(nproc)"
 out=build-fuzz
 cmake -S fuzz -B "$out" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
@@ -27,6 +26,8 @@ seed fuzz_scene fuzz/seeds/scene/* assets/scenes/*.json $(find assets/templates 
 seed fuzz_script fuzz/seeds/script/*
 seed fuzz_store_open
 seed fuzz_picture fuzz/seeds/picture/*
+seed fuzz_adsetup fuzz/seeds/adsetup/* assets/resources/EditorDetails.xml
+seed fuzz_config fuzz/seeds/config/* assets/resources/*.xml
 store="$out/corpus/fuzz_store_open"
 if command -v sqlite3 >/dev/null; then
     rm -f "$store/store.db"
@@ -39,7 +40,9 @@ printf 'shopping: eggs\n' >"$store/notes"
 status=0
 for target in "${targets[@]}"; do
     echo "fuzz: $target for ${seconds}s"
-    if ! "$out/$target" "$out/corpus/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+    dict=()
+    case "$target" in fuzz_adsetup | fuzz_config) dict=(-dict=fuzz/seeds/xml.dict) ;; esac
+    if ! "$out/$target" "$out/corpus/$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
         -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/findings/$target-" 2>"$out/$target.log"; then
         echo "fuzz: $target found a fault; see $out/$target.log and $out/findings/" >&2
         tail -40 "$out/$target.log" >&2

@@ -1,7 +1,6 @@
 #include "promo/OrbReadXML.h"
 
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "promo/AdIDs.h"
 #include "promo/KestrelDebug.h"
 #include "promo/MenuAdButtonHandler.h"
+#include "promo/PromoXml.h"
 
 namespace dh {
 
@@ -30,102 +30,21 @@ std::string OrbReadXML::MenuAdTextureurl;
 
 namespace {
 
-// The first match of an XPath in a document; none for a path pugixml refuses.
-pugi::xml_node first(const pugi::xml_document& doc, const std::string& path) {
-    try {
-        return doc.select_node(path.c_str()).node();
-    } catch (const pugi::xpath_exception&) {
-        return {};
-    }
-}
+using promoxml::configEntry;
+using promoxml::readAttribute;
 
 pugi::xml_node config(const std::string& element) {
-    return first(OrbReadXML::xmlDoc, "gameconfigs/" + element);
+    return configEntry(OrbReadXML::xmlDoc, element);
 }
 
-// Copies an attribute of the element into `out` when both exist; false leaves `out` unchanged.
-bool readAttribute(const pugi::xml_node& node, const char* name, std::string& out) {
-    if (!node) return false;
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a) return false;
-    out = a.value();
-    return true;
-}
-
-// Standard boolean parsing: "true" or "false", letter case ignored; anything else leaves `out`.
-bool parseBool(std::string text, bool& out) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (text == "true")
-        out = true;
-    else if (text == "false")
-        out = false;
-    else
-        return false;
-    return true;
-}
-
-bool parseInt(const std::string& text, std::int32_t& out) {
-    try {
-        std::size_t used = 0;
-        const long long v = std::stoll(text, &used);
-        if (used != text.size() || v < INT32_MIN || v > INT32_MAX) return false;
-        out = static_cast<std::int32_t>(v);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool parseFloat(const std::string& text, float& out) {
-    try {
-        std::size_t used = 0;
-        const float v = std::stof(text, &used);
-        if (used != text.size() || !std::isfinite(v)) return false;
-        out = v;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// Parses downloaded or packaged text into the shared document. Text that is not well-formed XML
-// counts as a failed download: the document is left as it was.
+// Downloaded or packaged text into the shared document. Text that is not well-formed XML counts
+// as a failed download: the document is left as it was.
 bool parseDocument(const std::string& text) {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size())) return false;
-    OrbReadXML::xmlDoc.reset(doc);
-    return true;
+    return promoxml::parseDocument(text, OrbReadXML::xmlDoc);
 }
 
 WebClient* web(World& w) {
     return w.system<WebClient>();
-}
-
-struct PopupAttribute {
-    const char* name;
-    std::string AdDetails::*field;
-};
-
-const std::array<PopupAttribute, 12> kPopupAttributes = {{
-    {"leftlinkto", &AdDetails::LeftIconURL},
-    {"rightlinkto", &AdDetails::RightIconURL},
-    {"left1linkto", &AdDetails::LeftIcon1URL},
-    {"right1linkto", &AdDetails::RightIcon1URL},
-    {"thirdlinkto", &AdDetails::ThirdIconURL},
-    {"third1linkto", &AdDetails::ThirdIcon1URL},
-    {"lefticonlinkto", &AdDetails::LeftIconTextureURL},
-    {"righticonlinkto", &AdDetails::RightIconTextureURL},
-    {"lefticon1linkto", &AdDetails::LeftIcon1TextureURL},
-    {"righticon1linkto", &AdDetails::RightIcon1TextureURL},
-    {"thirdiconlinkto", &AdDetails::thirdIconTextureURL},
-    {"thirdicon1linkto", &AdDetails::thirdIcon1TextureURL},
-}};
-
-void fillPopup(AdDetails& record, const char* element) {
-    const pugi::xml_node node = config(element);
-    for (const auto& a : kPopupAttributes)
-        readAttribute(node, a.name, record.*a.field);
 }
 
 struct PictureStep {
@@ -161,32 +80,7 @@ bool OrbReadXML::IsInternetAvailable() {
 // ---- the ad-setup file ----
 
 void OrbReadXML::GetAdDetails() {
-    const auto text = readTextResource("EditorDetails");
-    if (!text) return;
-    pugi::xml_document doc;
-    if (!doc.load_buffer(text->data(), text->size())) return;
-    auto read = [&doc](const char* element, auto&& store) {
-        const pugi::xml_node node = first(doc, std::string("adsetup/") + element);
-        if (node) store(std::string(node.text().get()));
-    };
-    auto asText = [](std::string& field) { return [&field](const std::string& v) { field = v; }; };
-    read(AdIDs::ADMOB, asText(AdIDs::Admob_ID));
-    read(AdIDs::APPODEAL, asText(AdIDs::AppodealKey));
-    read(AdIDs::XML_LINK, asText(AdIDs::XML_Url));
-    read(AdIDs::BACKUP_XML_LINK, asText(AdIDs::Backup_XML_Url));
-    read(AdIDs::RESOURCES_XML, asText(AdIDs::Resources_XML_FileName));
-    read(AdIDs::XML_ID_PREF, [](const std::string& v) { parseInt(v, AdIDs::Xml_ID); });
-    read(AdIDs::IS_PORTRAIT, [](const std::string& v) { parseBool(v, AdIDs::IsPortraitGame); });
-    read(AdIDs::NEXT_LEVEL, asText(AdIDs::NextLevel));
-    read(AdIDs::NEXT_LEVEL_LOADTIME, [](const std::string& v) { parseFloat(v, AdIDs::NextLevelLoadTime); });
-    read(AdIDs::PLAYGAMESERVICES_ID, asText(AdIDs::ClientID));
-    read(AdIDs::LEADERBOARD_ID, asText(AdIDs::LeaderBoardID));
-    read(AdIDs::GAME_URL, asText(AdIDs::GameUrl));
-    read(AdIDs::GAME_NAME, asText(AdIDs::GameName));
-    read(AdIDs::GAME_CAPTION, asText(AdIDs::GameCaption));
-    read(AdIDs::GAME_ICON_URL, asText(AdIDs::IconURL));
-    read(AdIDs::GAME_DESCRIPTION, asText(AdIDs::Description));
-    read(AdIDs::GAME_PACKAGE_NAME, asText(AdIDs::GamePackageName));
+    if (const auto text = readTextResource("EditorDetails")) promoxml::readAdSetup(*text);
 }
 
 void OrbReadXML::SaveAdDetails() {
@@ -293,45 +187,7 @@ void OrbReadXML::LoadLocalXML() {
 }
 
 void OrbReadXML::readDataToVariables() {
-    const pugi::xml_node id = config("g" + std::to_string(AdIDs::Xml_ID));
-    readAttribute(id, "st", CurrentIDInfo);
-    readAttribute(id, "popupst", CurrentIDPopupInfo);
-    readAttribute(id, "popupstLeft", CurrentIDLeftPopupInfo);
-    readAttribute(id, "popupstRight", CurrentIDRightPopupInfo);
-
-    const pugi::xml_node publisher = config("publisher");
-    readAttribute(publisher, "name", PublisherName);
-    const pugi::xml_node moreGames = config("MoreGames");
-    readAttribute(moreGames, "url", MoreGamesPackageName);
-    std::string need;
-    if (readAttribute(moreGames, "need", need)) parseBool(need, NeedMoreGames);
-
-    const pugi::xml_node promo = config("promo");
-    readAttribute(promo, "ratingpop", ratingpop);
-    readAttribute(promo, "startbutton", startbutton);
-    readAttribute(config("Promo"), "code", PromoCode);
-
-    Log::line("current id info : " + CurrentIDInfo + " :: " + PromoCode);
-
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t cut; (cut = CurrentIDInfo.find('_', start)) != std::string::npos; start = cut + 1)
-        fields.push_back(CurrentIDInfo.substr(start, cut - start));
-    fields.push_back(CurrentIDInfo.substr(start));
-    if (fields[0] == "1") {
-        IsMenuAdOn = true;
-        KestrelDebug::Log("Menu Ad true");
-    }
-    if (fields.size() > 1) AppodealData = fields[1];
-    if (fields.size() > 2) AdmobXmlData = fields[2];
-
-    const pugi::xml_node pages = config(AdIDs::IsPortraitGame ? "mg1" : "mg2");
-    readAttribute(pages, "linkto", MoreGamesURL);
-    readAttribute(pages, "exitlinkto", ExitPageURL);
-
-    std::string delay;
-    if (readAttribute(config("AdDelay"), "seconds", delay)) parseFloat(delay, AdIDs::AdDelayTime);
-
+    promoxml::readGameSettings(xmlDoc, *this);
     ReadPopupData();
 
     if (IsMenuAdOn && IsInternetAvailable())
@@ -344,11 +200,11 @@ void OrbReadXML::ReadPopupData() {
     MenuPopup = AdDetails();
     LevelCompletePopup = AdDetails();
     LevelFailPopup = AdDetails();
-    fillPopup(MenuPopup, "menupopup");
+    promoxml::readPopup(xmlDoc, "menupopup", MenuPopup);
     startRoutine(saveMenuTextures());
-    fillPopup(LevelCompletePopup, "menupopup");
+    promoxml::readPopup(xmlDoc, "menupopup", LevelCompletePopup);
     startRoutine(saveLevelCompleteTextures());
-    fillPopup(LevelFailPopup, "levelfailpopup");
+    promoxml::readPopup(xmlDoc, "levelfailpopup", LevelFailPopup);
     startRoutine(saveLevelFailTextures());
 }
 

@@ -9,6 +9,7 @@ list(APPEND GAME_SOURCES
   promo/OrbPopupAd.cpp
   promo/OrbReadXML.cpp
   promo/PictureField.cpp
+  promo/PromoXml.cpp
   promo/TouchRay.cpp
 )
 list(APPEND GAME_PRIVATE_LIBS pugixml::pugixml)

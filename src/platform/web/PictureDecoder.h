@@ -9,7 +9,8 @@ namespace dh {
 class Texture;
 
 // Turns downloaded bytes into a picture, in memory only. The header is checked before anything is
-// decoded: only PNG and JPEG, at most maxSide pixels on either side.
+// decoded: only PNG and JPEG, at most maxSide pixels on either side, and none of the structures
+// the decoder would trust unchecked (Huffman tables, the first image data chunk) broken.
 class PictureDecoder {
 public:
     static constexpr int maxSide = 4096;

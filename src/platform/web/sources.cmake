@@ -5,3 +5,7 @@ list(APPEND PLATFORM_SOURCES
   platform/web/WebClient.cpp
 )
 list(APPEND PLATFORM_PRIVATE_LIBS CURL::libcurl)
+# The JPEG decoder does its coefficient arithmetic in unchecked int, so a corrupt downloaded picture
+# can overflow it (undefined behaviour). Wrapping, as the hardware does, only spoils that picture's
+# pixels; the fuzz build compiles the file the same way.
+set_source_files_properties(platform/web/PictureDecoder.cpp PROPERTIES COMPILE_OPTIONS -fwrapv)

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "platform/World.h"
@@ -135,6 +136,39 @@ TEST(PictureDecoderTest, HeaderIsCheckedBeforeDecoding) {
                                         &why);
         EXPECT_EQ(p != nullptr, c.ok) << why;
         EXPECT_EQ(why.empty(), c.ok);
+    }
+}
+
+// Pictures the fuzzer made that took the decoder into undefined behaviour (a read far past a
+// Huffman table, a copy to a null pointer, a signed overflow), and real pictures of each JPEG
+// kind the header checks must let through. Under the sanitizers a fault here fails the test.
+TEST(PictureDecoderTest, CraftedPicturesAreRefusedAndRealOnesDecode) {
+    struct Case {
+        const char* file;
+        const char* refusal; // a part of the reason; null for a picture that decodes
+    };
+    const Case cases[] = {
+        {"jpeg-undefined-table.jpg", "does not define"},
+        {"png-empty-idat.bin", "image data chunk is empty"},
+        {"jpeg-dc-overflow.jpg", "broken picture"},
+        {"tiny.jpg", nullptr},
+        {"progressive.jpg", nullptr},
+        {"restart-markers.jpg", nullptr},
+        {"subsampled.jpg", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(PICTURE_SEEDS) + "/" + c.file, std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::string why;
+        auto p = PictureDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &why);
+        if (c.refusal) {
+            EXPECT_EQ(p, nullptr);
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        } else {
+            ASSERT_NE(p, nullptr) << why;
+        }
     }
 }
 

@@ -10,3 +10,5 @@ dinohunt_test(dh_web_tests
   platform/web/NetworkTest.cpp
 )
 target_link_libraries(dh_web_tests PRIVATE dh_test_server)
+# Crafted pictures the fuzzer found, and real ones of each JPEG kind, kept with its seeds.
+target_compile_definitions(dh_web_tests PRIVATE PICTURE_SEEDS="${CMAKE_SOURCE_DIR}/fuzz/seeds/picture")
