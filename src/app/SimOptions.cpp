@@ -158,7 +158,8 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
     if (o.recordPath && o.bot)
         return fail("--record takes input from a script or a player; the bot presses buttons directly");
     if (o.replayPath && (o.recordPath || o.bot || o.scriptPath || o.prefsPath || !o.scene.empty() || o.frames ||
-                         o.seconds || !o.setInts.empty() || !o.setFloats.empty() || !o.setTexts.empty()))
+                         o.seconds || !o.setInts.empty() || !o.setFloats.empty() || !o.setTexts.empty() ||
+                         o.online || !o.configUrls.empty() || o.services.adfill))
         return fail("--replay plays what the recording holds; it takes only --dump, --log and --until-scene");
     return true;
 }
