@@ -211,11 +211,11 @@ int runSim(const SimOptions& o) {
     if (!replay) recording.offerTo(world, SessionRecording::folderBeside(*store));
     const long frames = replay ? replay->frames : o.frameCount();
     for (long f = 0; f < frames; ++f) {
+        if (bot) bot->act();
         world.beginFrame(dt);
         PlayerSettings::read(*store).apply(world);
         if (!script.apply(world, &error)) return usageError(error);
         if (playback) world.input().restore(playback->at(world.frame()));
-        if (bot) bot->act();
         recording.capture(world.frame(), world.input().state());
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;
