@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "platform/render/RenderScene.h"
 
 namespace dh {
 
@@ -18,7 +19,8 @@ DH_REGISTER(Camera) {
         .field("depth", &Camera::depth)
         .field("clear", &Camera::clear)
         .field("background", &Camera::background)
-        .field("hud", &Camera::hud);
+        .field("hud", &Camera::hud)
+        .field("pace", &Camera::pace);
 }
 
 Mat4 Camera::view() const {
@@ -66,17 +68,19 @@ std::string Camera::validate() const {
 }
 
 SceneObject* Camera::cutaway(World& world) {
-    const Camera* top = nullptr;
-    world.visitActive([&](SceneObject& o) {
-        for (const auto& owned : o.components())
-            if (const auto* c = dynamic_cast<const Camera*>(owned.get()); c && c->enabled())
-                if (!top || c->depth >= top->depth) top = c;
-    });
-    return top && !top->hud ? top->object() : nullptr;
+    RenderScene scene;
+    scene.gatherCameras(world);
+    return cutaway(scene.cameras);
 }
 
 SceneObject* Camera::cutaway(const std::vector<Camera*>& byDepth) {
     return !byDepth.empty() && !byDepth.back()->hud ? byDepth.back()->object() : nullptr;
+}
+
+float Camera::paceOf(World& world) {
+    RenderScene scene;
+    scene.gatherCameras(world);
+    return scene.cameras.empty() ? 1.0f : std::clamp(scene.cameras.back()->pace, 0.05f, 1.0f);
 }
 
 } // namespace dh
