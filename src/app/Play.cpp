@@ -25,6 +25,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/web/WebClient.h"
 #include "platform/window/Window.h"
@@ -120,10 +121,12 @@ int runPlay(int argc, char** argv) {
     }
     std::optional<Replay> replay;
     if (replayPath) {
-        if (recordPath || level || gun || !scene.empty() || store.prefsPath)
+        if (recordPath || level || gun || !scene.empty() || store.prefsPath || store.online ||
+            !store.configUrls.empty() || services.adfill)
             return fail(2, "--replay plays what the recording holds; it takes none of --record, --level, "
-                           "--gun, --scene and --prefs");
+                           "--gun, --scene, --prefs, --online, --offline, --config-url and --adfill");
         if (!(replay = Replay::read(*replayPath, &error))) return fail(2, error);
+        useRecordedConditions(*replay, store, services);
         scene = replay->scene;
         width = replay->width;
         height = replay->height;
@@ -140,6 +143,8 @@ int runPlay(int argc, char** argv) {
         store.setInts.emplace_back(std::string(keys::Amrif), 1);
     }
 
+    // The sounds are made while the window and its GL context open, not before the first frame.
+    ClipLibrary::shared().prepareAllInBackground();
     Window::Options options;
     options.window.width = width;
     options.window.height = height;
@@ -208,6 +213,7 @@ int runPlay(int argc, char** argv) {
         start.height = static_cast<int>(drawable.y);
         start.scene = scene;
         start.prefs = startingPrefs;
+        recordConditions(start, store, services);
         recording.emplace(std::move(start));
         recording->offerTo(world, SessionRecording::folderBeside(*prefs));
     }

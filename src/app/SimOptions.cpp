@@ -156,7 +156,8 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
     if (o.levels && !o.bot) return fail("--levels goes with --bot");
     if ((o.seeds || o.loadout || o.reportPath) && !o.levels) return fail("--seeds, --loadout and --report go with --levels");
     if (o.replayPath && (o.recordPath || o.bot || o.scriptPath || o.prefsPath || !o.scene.empty() || o.frames ||
-                         o.seconds || !o.setInts.empty() || !o.setFloats.empty() || !o.setTexts.empty()))
+                         o.seconds || !o.setInts.empty() || !o.setFloats.empty() || !o.setTexts.empty() ||
+                         o.online || !o.configUrls.empty() || o.services.adfill))
         return fail("--replay plays what the recording holds; it takes only --dump, --log and --until-scene");
     return true;
 }
