@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dh {
 
@@ -230,9 +231,21 @@ std::size_t Bot::gunFor(const Script_Main& main, float distance) const {
 }
 
 bool Bot::press(Script_Main& main, const OpName& operation) {
-    // The screen's own button when there is one, as a player would tap it.
-    for (const auto& b : buttons_)
-        if (b && b->operation == operation.name() && b->pressable() && b->click()) return true;
+    // The screen's own button when there is one, tapped as a player would, so that the tap is
+    // input a recording of the session holds. A button not yet laid out, or covered, waits.
+    bool onScreen = false;
+    const auto* ui = world_.system<UiSystem>();
+    for (const auto& b : buttons_) {
+        if (!b || b->operation != operation.name()) continue;
+        onScreen = true;
+        const auto rect = ui && b->pressable() ? ui->screenRect(*b->object()) : std::nullopt;
+        if (!rect) continue;
+        const Vec2 centre(rect->x + rect->width / 2, rect->y + rect->height / 2);
+        if (ui->hitTest(centre) != b->object()) continue;
+        world_.input().tap(centre);
+        return true;
+    }
+    if (onScreen) return false;
     const SceneObject* statics = main.object();
     return operation.call(statics ? statics->getByTypeName(operation.type()) : nullptr);
 }
@@ -396,8 +409,8 @@ bool Bot::playLevel(PrefsStore& store, float dt, std::uint32_t seed, Tally& out,
     Bot bot(world, seed);
     // The bot gives up at the budget; a scene without a controller must not spin for ever either.
     while (!bot.finished() && world.time() <= budget) {
-        world.beginFrame(dt);
         bot.act();
+        world.beginFrame(dt);
         world.runFrame();
     }
     out = bot.tally();

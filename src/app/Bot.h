@@ -25,8 +25,8 @@ class World;
 // beyond reach or out of sight, switches to an owned gun that reaches it (and back to its own when
 // that one does), aims at the head (with X-ray on, at the organ), fires only along a clear line,
 // reloads while nothing can reach it in time, and plays the level to its result. It acts only
-// through the input a player has: look degrees, the stick, the on-screen buttons and the screens'
-// buttons.
+// through the input a player has: look degrees, the stick, the on-screen buttons and taps on the
+// screens' buttons, so a recording of its session plays back without it.
 class Bot {
 public:
     struct Tally {
@@ -47,7 +47,9 @@ public:
     // The seed varies the bot's reaction times, as two players differ.
     explicit Bot(World& world, std::uint32_t seed = 1) : world_(world), rng_(seed) {}
 
-    // This frame's input; call after World::beginFrame and before World::runFrame.
+    // The next frame's input; call between frames, before World::beginFrame. Its sight lines
+    // then query the physics as the last frame left it, rather than bringing the physics' sync of
+    // the next frame forward, which a replay of its input without the bot would not do.
     void act();
     bool finished() const { return tally_.finished; }
     // The result so far; final once finished().

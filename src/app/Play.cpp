@@ -120,10 +120,12 @@ int runPlay(int argc, char** argv) {
     }
     std::optional<Replay> replay;
     if (replayPath) {
-        if (recordPath || level || gun || !scene.empty() || store.prefsPath)
+        if (recordPath || level || gun || !scene.empty() || store.prefsPath || store.online ||
+            !store.configUrls.empty() || services.adfill)
             return fail(2, "--replay plays what the recording holds; it takes none of --record, --level, "
-                           "--gun, --scene and --prefs");
+                           "--gun, --scene, --prefs, --online, --offline, --config-url and --adfill");
         if (!(replay = Replay::read(*replayPath, &error))) return fail(2, error);
+        useRecordedConditions(*replay, store, services);
         scene = replay->scene;
         width = replay->width;
         height = replay->height;
@@ -208,6 +210,7 @@ int runPlay(int argc, char** argv) {
         start.height = static_cast<int>(drawable.y);
         start.scene = scene;
         start.prefs = startingPrefs;
+        recordConditions(start, store, services);
         recording.emplace(std::move(start));
         recording->offerTo(world, SessionRecording::folderBeside(*prefs));
     }

@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/Services.h"
 #include "core/PrefsJson.h"
 #include "core/BuildSettings.h"
 #include "platform/InputPlayback.h"
 #include "platform/OutputFile.h"
+#include "platform/services/UrlOpener.h"
 
 namespace dh {
 
@@ -15,7 +17,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kMagic = "dinohunt-replay 1\n";
+// The format's number goes up whenever the header changes; older files are refused by name.
+constexpr int kFormat = 2;
+constexpr std::string_view kMagicWord = "dinohunt-replay ";
+const std::string kMagic = std::string(kMagicWord) + std::to_string(kFormat) + "\n";
 // An hour of busy input at 60 frames a second is a few megabytes.
 constexpr std::uintmax_t kMaxBytes = 256u << 20;
 
@@ -33,6 +38,10 @@ bool Replay::write(const std::filesystem::path& file, std::string* error) const 
                          {"scene", scene},
                          {"frames", frames},
                          {"prefs", prefsjson::write(prefs)},
+                         {"network",
+                          {{"online", online},
+                           {"configUrls", configUrls},
+                           {"adfill", adfill.empty() ? Json() : Json::parse(adfill, nullptr, false)}}},
                          {"script", Json::parse(script, nullptr, false)}};
     std::string text(kMagic);
     text += header.dump() + "\n" + input + "end\n";
@@ -56,7 +65,13 @@ std::optional<Replay> Replay::read(const std::filesystem::path& file, std::strin
     buffer << in.rdbuf();
     const std::string text = buffer.str();
     if (!text.starts_with(kMagic)) {
-        report(error, name + " is not a dinohunt replay");
+        if (text.starts_with(kMagicWord)) {
+            const std::string format = text.substr(kMagicWord.size(), text.find('\n') - kMagicWord.size());
+            report(error, "replay " + name + " was recorded in replay format " + format.substr(0, 20) +
+                              "; this game plays format " + std::to_string(kFormat));
+        } else {
+            report(error, name + " is not a dinohunt replay");
+        }
         return std::nullopt;
     }
     const auto headerEnd = text.find('\n', kMagic.size());
@@ -91,7 +106,22 @@ std::optional<Replay> Replay::read(const std::filesystem::path& file, std::strin
     r.scene = header["scene"].get<std::string>();
     r.frames = static_cast<long>(frames);
     r.script = header["script"].dump();
+    const Json network = header.value("network", Json());
+    if (!network.is_object()) return damaged("the header lacks the network it was recorded on");
+    const Json& urls = network.value("configUrls", Json());
+    const Json& fill = network.value("adfill", Json());
+    if (!network.value("online", Json()).is_boolean() || !urls.is_array() || urls.size() > 2 ||
+        !(fill.is_null() || fill.is_object()))
+        return damaged("the header lacks the network it was recorded on");
+    r.online = network["online"].get<bool>();
+    for (const Json& url : urls) {
+        if (!url.is_string() || !UrlOpener::acceptable(url.get<std::string>()))
+            return damaged("a config address that is not http or https");
+        r.configUrls.push_back(url.get<std::string>());
+    }
     std::string why;
+    if (fill.is_object() && !parseAdFill(fill, &why)) return damaged("ad fill: " + why);
+    if (fill.is_object()) r.adfill = fill.dump();
     auto prefs = prefsjson::read(header.value("prefs", Json::object()), false, &why);
     if (!prefs) return damaged(why);
     r.prefs = std::move(*prefs);

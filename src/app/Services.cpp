@@ -50,6 +50,7 @@ ServiceArg readServiceOption(const std::vector<std::string>& args, std::size_t& 
         std::string why;
         o.adfill = AdFill::parseText(v, adLabels(), &why);
         if (!o.adfill) return bad("--adfill: " + why);
+        o.adfillSpec = v;
     } else if (a == "--analytics-status") {
         const auto r = std::from_chars(v.data(), v.data() + v.size(), o.analyticsStatus);
         if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size())

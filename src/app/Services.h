@@ -15,6 +15,7 @@ class World;
 // (--analytics-status N) and where analytics events are uploaded (--analytics-url URL).
 struct ServiceOptions {
     std::optional<AdFill> adfill;
+    std::optional<std::string> adfillSpec; // the spec as given, for a recording to carry
     int analyticsStatus = 0;
     std::optional<std::string> analyticsUrl;
 };

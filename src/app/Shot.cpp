@@ -94,10 +94,10 @@ int runShot(int argc, char** argv) {
     if (o.bot) bot.emplace(world);
     const long frames = o.frameCount();
     for (long f = 0; f < frames; ++f) {
+        if (bot) bot->act();
         world.beginFrame(o.dt);
         PlayerSettings::read(store).apply(world);
         if (!script.apply(world, &error)) return fail(2, error);
-        if (bot) bot->act();
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;
     }

@@ -1,6 +1,7 @@
 #include "app/Sim.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/BalanceReport.h"
@@ -50,6 +51,23 @@ void applyNetworkOptions(const SimOptions& o, std::optional<bool> fallback) {
     Network::setOverride(o.online ? o.online : fallback);
     if (!o.configUrls.empty())
         AdIDs::RunXmlUrls = std::make_pair(o.configUrls.front(), o.configUrls.back());
+}
+
+void recordConditions(Replay& start, const SimOptions& network, const ServiceOptions& services) {
+    start.online = Network::reachable();
+    start.configUrls = network.configUrls;
+    start.adfill = services.adfillSpec.value_or("");
+}
+
+void useRecordedConditions(const Replay& replay, SimOptions& network, ServiceOptions& services) {
+    network.online = replay.online;
+    network.configUrls = replay.configUrls;
+    services.adfill.reset();
+    services.adfillSpec.reset();
+    if (replay.adfill.empty()) return;
+    // Checked when the replay was read.
+    services.adfill = parseAdFill(nlohmann::json::parse(replay.adfill), nullptr);
+    services.adfillSpec = replay.adfill;
 }
 
 bool checkBeforeRun(const SimOptions& o, const std::string& scene, SceneLoader::Scene& built, SimScript& script,
@@ -162,8 +180,10 @@ int runSim(const SimOptions& o) {
     const std::uint32_t seed = replay ? replay->seed : o.seed;
     const float dt = replay ? replay->dt : o.dt;
 
+    SimOptions conditions = o;
+    if (replay) useRecordedConditions(*replay, conditions, conditions.services);
     // Headless runs are offline unless told otherwise, so that a run never depends on the machine.
-    applyNetworkOptions(o, false);
+    applyNetworkOptions(conditions, false);
     World world;
     world.seed(seed);
     world.setPrefs(store);
@@ -171,7 +191,7 @@ int runSim(const SimOptions& o) {
         setScreenSize(world, replay->width, replay->height);
     else
         setScreenSize(world, o.width, o.height);
-    if (!setUpServices(world, o.services, false, replay ? ":memory:" : o.prefsPath.value_or(":memory:"), &error))
+    if (!setUpServices(world, conditions.services, false, replay ? ":memory:" : o.prefsPath.value_or(":memory:"), &error))
         return usageError(error);
     world.enterBuiltScene(scene, built);
     const AppLifetime* app = world.system<AppLifetime>();
@@ -187,15 +207,16 @@ int runSim(const SimOptions& o) {
     start.scene = scene;
     start.prefs = startingPrefs;
     start.script = script.text();
+    recordConditions(start, conditions, conditions.services);
     SessionRecording recording(std::move(start));
     if (!replay) recording.offerTo(world, SessionRecording::folderBeside(*store));
     const long frames = replay ? replay->frames : o.frameCount();
     for (long f = 0; f < frames; ++f) {
+        if (bot) bot->act();
         world.beginFrame(dt);
         PlayerSettings::read(*store).apply(world);
         if (!script.apply(world, &error)) return usageError(error);
         if (playback) world.input().restore(playback->at(world.frame()));
-        if (bot) bot->act();
         recording.capture(world.frame(), world.input().state());
         world.runFrame();
         if (o.untilScene && world.sceneName() == *o.untilScene) break;

@@ -9,6 +9,7 @@
 namespace dh {
 
 class PrefsStore;
+struct Replay;
 class SimScript;
 class World;
 
@@ -24,6 +25,12 @@ void setScreenSize(World& world, int width, int height);
 
 // --online / --offline (else `fallback`: none for the machine's own state) and --config-url.
 void applyNetworkOptions(const SimOptions& options, std::optional<bool> fallback);
+
+// The network state (after applyNetworkOptions), the config addresses and the ad fill a run
+// starts with, into its recording.
+void recordConditions(Replay& start, const SimOptions& network, const ServiceOptions& services);
+// A replay runs on the network and with the ad fill it was recorded with.
+void useRecordedConditions(const Replay& replay, SimOptions& network, ServiceOptions& services);
 
 // Checks what a run of `scene` needs before anything lasting happens: the scene builds (into
 // `built`, for the world to enter), --until-scene exists, the script loads, every output path can

@@ -155,10 +155,9 @@ bool parseSimOptions(const std::vector<std::string>& args, bool forShot, SimOpti
         return fail("the run would take more than " + std::to_string(kMaxFrames) + " frames; give fewer at this --dt");
     if (o.levels && !o.bot) return fail("--levels goes with --bot");
     if ((o.seeds || o.loadout || o.reportPath) && !o.levels) return fail("--seeds, --loadout and --report go with --levels");
-    if (o.recordPath && o.bot)
-        return fail("--record takes input from a script or a player; the bot presses buttons directly");
     if (o.replayPath && (o.recordPath || o.bot || o.scriptPath || o.prefsPath || !o.scene.empty() || o.frames ||
-                         o.seconds || !o.setInts.empty() || !o.setFloats.empty() || !o.setTexts.empty()))
+                         o.seconds || !o.setInts.empty() || !o.setFloats.empty() || !o.setTexts.empty() ||
+                         o.online || !o.configUrls.empty() || o.services.adfill))
         return fail("--replay plays what the recording holds; it takes only --dump, --log and --until-scene");
     return true;
 }

@@ -13,6 +13,12 @@ const std::string& Component::typeName() const {
     return type_ ? type_->name : unknown;
 }
 
+int Component::findTypeIndex() const {
+    if (!type_) return -1; // not attached yet: asked again later
+    typeIndex_ = type_->cppType == std::type_index(typeid(*this)) ? static_cast<int>(type_->index) : -1;
+    return typeIndex_;
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
 }

@@ -21,6 +21,9 @@ public:
     World& world() const;
     const TypeInfo* type() const { return type_; }
     const std::string& typeName() const;
+    // The index of the registered type this component is exactly an instance of, or -1 when it is
+    // of no registered type: answers that hold for a whole type are remembered by it.
+    int typeIndex() const { return typeIndex_ >= -1 ? typeIndex_ : findTypeIndex(); }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -41,6 +44,7 @@ public:
     virtual std::string validate() const { return {}; }
 
 private:
+    int findTypeIndex() const;
     friend class SceneObject;
     friend class World;
     friend class SceneLoader;
@@ -55,6 +59,7 @@ private:
     int frameSlot_ = -1;
     int guiSlot_ = -1;
     unsigned invokeGeneration_ = 0;
+    mutable int typeIndex_ = -2; // not looked up yet
 };
 
 } // namespace dh

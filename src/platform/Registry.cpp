@@ -178,6 +178,7 @@ void Registry::build(std::size_t i) {
     auto info = std::make_unique<TypeInfo>();
     info->name = p.name;
     info->cppType = p.type;
+    info->index = types_.size();
     TypeInfo* raw = info.get();
     // Listed before describing, so a derived type's inherits<>() finds bases built on demand.
     types_.push_back(std::move(info));

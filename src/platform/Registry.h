@@ -197,6 +197,7 @@ struct OpInfo {
 struct TypeInfo {
     std::string name;
     std::type_index cppType = typeid(void);
+    std::size_t index = 0; // 0, 1, 2, ... in the order types were built
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, OpInfo> ops;

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -62,14 +64,29 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T> T* get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = as<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = as<T>(c.get())) out.push_back(t);
         return out;
+    }
+    // The component as a T, or null. Whether it is one depends on its type alone, and a failed
+    // dynamic_cast compares type names up the whole hierarchy: the answer is kept per type.
+    template <class T> static T* as(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const int type = c->typeIndex();
+            if (type >= 0) {
+                thread_local std::vector<std::int8_t> known; // by type index: 0 not yet asked, 1 a T, 2 not
+                const auto i = static_cast<std::size_t>(type);
+                if (i >= known.size()) known.resize(i + 1, 0);
+                if (!known[i]) known[i] = dynamic_cast<T*>(c) ? 1 : 2;
+                return known[i] == 1 ? static_cast<T*>(c) : nullptr;
+            }
+        }
+        return dynamic_cast<T*>(c);
     }
     template <class T> T* getInChildren(bool includeInactive = false) const {
         if (T* t = get<T>()) return t;
@@ -85,7 +102,7 @@ public:
     }
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive = true) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = as<T>(c.get())) out.push_back(t);
         for (const auto& c : children_)
             if (includeInactive || c->activeInHierarchy()) c->collectInChildren(out, includeInactive);
     }

@@ -153,4 +153,27 @@ TEST_F(ReplayTest, TheSaveReplayButtonWritesTheSessionUpToItsPress) {
     EXPECT_NE(inMemory.find("NOT SAVED: no folder to save in"), std::string::npos);
 }
 
+// The bot taps the screens' buttons and plays through input only, so its recorded session plays
+// back without it to the same dump: a plain level, and the two X-ray levels, where it taps the
+// X-ray button too. The won level in the replayed dump can only have come from the recording.
+TEST_F(ReplayTest, ABotSessionRecordsAndReplaysToTheSameDump) {
+    for (const char* level : {"0", "3", "10"}) {
+        SCOPED_TRACE(level);
+        const fs::path replay = dir / (std::string(level) + ".replay");
+        ASSERT_EQ(runGame({"sim", "--scene", "GamePlay", "--set", std::string("Lev=") + level, "--set", "SelGun=1",
+                           "--set", "Amrif=1", "--set", "Sniper=1", "--bot", "--seed", "4", "--seconds", "60",
+                           "--record", replay.string(), "--dump", (dir / "bot.json").string()})
+                      .status,
+                  0);
+        ASSERT_EQ(runGame({"sim", "--replay", replay.string(), "--dump", (dir / "replayed.json").string()}).status, 0);
+        const std::string played = readFile(dir / "bot.json");
+        EXPECT_EQ(readFile(dir / "replayed.json"), played);
+        const nlohmann::json dump = nlohmann::json::parse(played);
+        bool won = false;
+        for (const auto& o : dump["objects"])
+            won = won || (o["path"] == "LevelComplete" && o["activeInHierarchy"] == true);
+        EXPECT_TRUE(won) << "the bot won the level";
+    }
+}
+
 } // namespace

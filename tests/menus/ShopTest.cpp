@@ -28,10 +28,15 @@ protected:
     static constexpr const char* kWatch = "Menu/GunShop/Actions/Watch";
 };
 
+// The scene opens the shop on gun 1, shown and owned, so START works before any gun is pressed.
 TEST_F(ShopTest, TheFirstOpeningGrantsTheFirstGunAndItCanBeTakenAtOnce) {
     open(500);
     EXPECT_EQ(key("Amrif"), 1);
-    EXPECT_FALSE(ui().ureGunselectionWrong) << "nothing was pressed yet";
+    EXPECT_TRUE(ui().ureGunselectionWrong);
+    EXPECT_EQ(text("Menu/GunShop/GunName"), "Ranger AR");
+    EXPECT_TRUE(shown("Menu/GunShop/GunList/Content/Gun1/Highlight"));
+    EXPECT_FALSE(shown(kCost));
+    EXPECT_FALSE(shown(kWatch));
     pressGun(0);
     EXPECT_TRUE(ui().ureGunselectionWrong);
     EXPECT_FALSE(shown(kCost));
@@ -39,6 +44,10 @@ TEST_F(ShopTest, TheFirstOpeningGrantsTheFirstGunAndItCanBeTakenAtOnce) {
     run(1);
     EXPECT_EQ(text("Menu/GunShop/GunName"), "Ranger AR");
     EXPECT_EQ(text("Menu/GunShop/Actions/Watch/Progress"), "0/5");
+    menu("TouchTostart");
+    run(1);
+    EXPECT_EQ(world->sceneName(), "Loading");
+    EXPECT_EQ(key("SelGun"), 1);
 }
 
 TEST_F(ShopTest, BuyingTakesThePriceOnlyWhenTheBalanceCoversIt) {

@@ -24,6 +24,9 @@ DH_REGISTER(TestBase) {
     t.field("Health", &TestBase::Health).op("Hit", &TestBase::Hit);
 }
 
+// A subclass nobody registered: it has no type of its own in the registry.
+class TestUnlisted : public TestDerived {};
+
 class RegistryTest : public RuntimeTest {};
 
 TEST_F(RegistryTest, EveryFieldKindReadsFromASceneFileAndWritesBack) {
@@ -194,6 +197,32 @@ TEST_F(RegistryTest, ADerivedTypeInheritsItsBaseFieldsAndOperations) {
     EXPECT_EQ(d->Health, 2);
     EXPECT_EQ(world.findByName("D")->get<TestBase>(), d);
     EXPECT_EQ(Registry::instance().find("NoSuchType"), nullptr);
+}
+
+TEST_F(RegistryTest, ComponentsAreFoundByClassWhateverWasAskedBeforeAboutTheirTypes) {
+    load(R"([{"name": "B", "components": [{"type": "TestBase"}]},
+             {"name": "D", "components": [{"type": "TestProbe"}, {"type": "TestDerived"}]}])");
+    SceneObject* base = world.findByName("B");
+    SceneObject* derived = world.findByName("D");
+    SceneObject* unlisted = world.createObject("U");
+    unlisted->add<TestUnlisted>();
+    // Asked in this order, a per-class answer remembered for the wrong type would show.
+    struct Case {
+        SceneObject* object;
+        bool base, derived, probe;
+    };
+    for (const Case& c : {Case{base, true, false, false}, Case{derived, true, true, true},
+                          Case{unlisted, true, true, false}, Case{base, true, false, false}}) {
+        SCOPED_TRACE(c.object->name);
+        EXPECT_EQ(c.object->get<TestBase>() != nullptr, c.base);
+        EXPECT_EQ(c.object->get<TestDerived>() != nullptr, c.derived);
+        EXPECT_EQ(c.object->get<TestProbe>() != nullptr, c.probe);
+        EXPECT_EQ(c.object->getAll<Behaviour>().size(), c.object->components().size());
+        if (c.derived) {
+            EXPECT_EQ(c.object->get<TestDerived>(), dynamic_cast<TestDerived*>(c.object->get<TestBase>()));
+        }
+    }
+    EXPECT_EQ(unlisted->get<TestUnlisted>(), unlisted->components()[0].get());
 }
 
 } // namespace

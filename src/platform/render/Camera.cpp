@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "platform/render/RenderScene.h"
 
 namespace dh {
 
@@ -66,13 +67,9 @@ std::string Camera::validate() const {
 }
 
 SceneObject* Camera::cutaway(World& world) {
-    const Camera* top = nullptr;
-    world.visitActive([&](SceneObject& o) {
-        for (const auto& owned : o.components())
-            if (const auto* c = dynamic_cast<const Camera*>(owned.get()); c && c->enabled())
-                if (!top || c->depth >= top->depth) top = c;
-    });
-    return top && !top->hud ? top->object() : nullptr;
+    RenderScene scene;
+    scene.gatherCameras(world);
+    return cutaway(scene.cameras);
 }
 
 SceneObject* Camera::cutaway(const std::vector<Camera*>& byDepth) {

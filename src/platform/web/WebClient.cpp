@@ -1,5 +1,6 @@
 #include "platform/web/WebClient.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -15,6 +16,7 @@ struct WebClient::Transfer {
     std::string body;
     std::size_t cap = 0;
     bool overCap = false;
+    bool finished = false;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -39,12 +41,13 @@ std::size_t WebClient::receive(char* data, std::size_t size, std::size_t count, 
     return n;
 }
 
-WebClient::WebClient() {
+WebClient::WebClient() : decode_(PictureDecoder::decode) {
     globalInit();
     multi_ = curl_multi_init();
 }
 
 WebClient::~WebClient() {
+    worker_.reset();
     for (auto& t : transfers_) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
         curl_easy_cleanup(t->easy);
@@ -58,6 +61,17 @@ std::shared_ptr<const Download> WebClient::getText(const std::string& url) {
 
 std::shared_ptr<const Download> WebClient::getPicture(const std::string& url) {
     return start(Download::Kind::Picture, url);
+}
+
+void WebClient::setPictureDecoder(PictureWorker::Decode decode) {
+    worker_.reset();
+    decoding_.clear();
+    decode_ = std::move(decode);
+}
+
+// An empty address is "no picture here", not worth a line.
+void WebClient::report(const Download& d) {
+    if (d.done() && !d.ok() && !d.url().empty()) Log::line("web: " + d.url().substr(0, 200) + ": " + d.error());
 }
 
 void WebClient::fail(Download& d, std::string why) {
@@ -113,23 +127,16 @@ void WebClient::finish(Transfer& t, int code) {
         d.text_ = std::move(t.body);
         d.done_ = true;
     } else {
-        std::string why;
-        auto picture =
-            PictureDecoder::decode(reinterpret_cast<const std::uint8_t*>(t.body.data()), t.body.size(), &why);
-        if (!picture) {
-            fail(d, why);
-        } else {
-            d.picture_ = std::move(picture);
-            d.done_ = true;
-        }
+        if (!worker_) worker_ = std::make_unique<PictureWorker>(decode_);
+        decoding_.emplace_back(worker_->submit(std::move(t.body)), t.download);
     }
-    // An empty address is "no picture here", not worth a line.
-    if (!d.ok() && !d.url().empty()) Log::line("web: " + d.url().substr(0, 200) + ": " + d.error());
+    report(d);
     if (t.easy) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
         curl_easy_cleanup(t.easy);
         t.easy = nullptr;
     }
+    t.finished = true;
 }
 
 // Finishes what curl reports done, and refused addresses, in the order they were asked for.
@@ -142,8 +149,26 @@ void WebClient::collect() {
         if (t) finish(*t, m->data.result);
     }
     for (auto& t : transfers_)
-        if (!t->easy && !t->download->done()) finish(*t, CURLE_OK);
-    std::erase_if(transfers_, [](const auto& t) { return t->download->done(); });
+        if (!t->easy && !t->finished) finish(*t, CURLE_OK);
+    std::erase_if(transfers_, [](const auto& t) { return t->finished; });
+}
+
+// Decoded pictures join at the start of a frame, in the order they were asked for.
+void WebClient::frameStart(World&) {
+    if (decoding_.empty()) return;
+    for (PictureWorker::Result& r : worker_->take(mode_ == Mode::Deterministic)) {
+        const auto at = std::find_if(decoding_.begin(), decoding_.end(), [&](const auto& d) { return d.first == r.id; });
+        if (at == decoding_.end()) continue;
+        Download& d = *at->second;
+        if (r.picture) {
+            d.picture_ = std::move(r.picture);
+            d.done_ = true;
+        } else {
+            fail(d, std::move(r.error));
+        }
+        report(d);
+        decoding_.erase(at);
+    }
 }
 
 void WebClient::step(World&) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "platform/web/PictureWorker.h"
 
 namespace dh {
 
@@ -45,12 +46,14 @@ struct DownloadWait {
 
 // The engine's web client: libcurl's multi interface, polled once per frame on the main thread.
 // http and https only, also after redirects (at most 5); TLS peers verified; a connect and a total
-// time-out; a size cap enforced while receiving. Pictures are PNG or JPEG, decoded in memory.
+// time-out; a size cap enforced while receiving. Pictures are PNG or JPEG, decoded in memory on a
+// worker thread and handed over at the start of a frame.
 //
-// Two ways to run. In the background (the window) each step only moves transfers on, so a frame
-// never waits for the network. Deterministic (the default: sim, tests) each step finishes every
-// transfer asked for so far (within the time-outs), so a result arrives on the frame after its
-// request, whatever the machine's speed.
+// Two ways to run. In the background (the window) each step only moves transfers on and a frame
+// takes only the pictures already decoded, so a frame never waits for the network or a decoder.
+// Deterministic (the default: sim, tests) each step finishes every transfer asked for so far
+// (within the time-outs) and the next frame's start waits for the pictures among them, so a result
+// arrives on the frame after its request, whatever the machine's speed.
 class WebClient : public WorldSystem {
 public:
     struct Limits {
@@ -72,9 +75,12 @@ public:
     Mode mode() const { return mode_; }
     void setLimits(const Limits& limits) { limits_ = limits; }
     const Limits& limits() const { return limits_; }
-    // Transfers not finished yet.
-    std::size_t pending() const { return transfers_.size(); }
+    // Downloads not finished yet (transfers, and pictures being decoded).
+    std::size_t pending() const { return transfers_.size() + decoding_.size(); }
+    // What turns a picture's bytes into a texture on the worker (tests stand in their own).
+    void setPictureDecoder(PictureWorker::Decode decode);
 
+    void frameStart(World& world) override;
     void step(World& world) override;
     // Early in the systems phase, so that a download's result is ready before anything reads it.
     int order() const override { return -50; }
@@ -85,10 +91,14 @@ private:
     void finish(Transfer& t, int curlCode);
     void collect();
     static void fail(Download& d, std::string why);
+    static void report(const Download& d);
     static std::size_t receive(char* data, std::size_t size, std::size_t count, void* user);
 
     void* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
+    PictureWorker::Decode decode_;
+    std::unique_ptr<PictureWorker> worker_; // made with the first picture
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<Download>>> decoding_; // in the order handed in
     Mode mode_ = Mode::Deterministic;
     Limits limits_;
 };

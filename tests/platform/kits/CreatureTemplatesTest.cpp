@@ -145,6 +145,61 @@ TEST_P(SpeciesTemplate, SkinFollowsTheBodyMaterialButOrgansKeepTheirs) {
     EXPECT_FALSE(heart->material.xray);
 }
 
+// The world-space points of a part's mesh.
+std::vector<Vec3> worldPoints(const SceneObject& part) {
+    std::vector<Vec3> out;
+    if (auto* r = part.get<MeshRenderer>(); r && r->mesh())
+        for (const Vec3& p : r->mesh()->positions)
+            out.push_back(part.transformPoint(p));
+    return out;
+}
+
+bool inside(const std::vector<Vec3>& points, Vec3 p, float slack) {
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const Vec3& q : points) {
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    return glm::all(glm::greaterThanEqual(p, lo - slack)) && glm::all(glm::lessThanEqual(p, hi + slack));
+}
+
+// Through the walk and the fall, every part's mesh reaches its joint and its parent's mesh: no
+// limb, head, plate or tail hangs loose. The fallen animal lies on the ground, neither floating
+// above it nor sunk into it.
+TEST_P(SpeciesTemplate, FallsAsOneBodyAndComesToRestOnTheGround) {
+    auto* animator = dino->get<Animator>();
+    const float slack = 0.05f;
+    auto joined = [&](const char* when) {
+        w.visit([&](SceneObject& o) {
+            if (!o.isDescendantOf(dino) || !o.get<MeshRenderer>() || !o.parent() || o.parent() == dino) return;
+            const SceneObject* parent = o.parent();
+            if (!parent->get<MeshRenderer>() || !o.get<MeshRenderer>()->enabled()) return;
+            EXPECT_TRUE(inside(worldPoints(o), o.position(), slack)) << o.path() << " " << when;
+            const auto around = worldPoints(*parent);
+            const auto own = worldPoints(o);
+            EXPECT_TRUE(std::any_of(own.begin(), own.end(), [&](Vec3 p) { return inside(around, p, slack); }))
+                << o.path() << " hangs loose from " << parent->path() << " " << when;
+        });
+    };
+    joined("walking");
+    animator->play("Die");
+    for (int i = 0; i < 90; ++i) {
+        w.step(dt);
+        if (i % 15 == 0) joined("falling");
+    }
+    float lowest = 1e9f, lowestBody = 1e9f;
+    w.visit([&](SceneObject& o) {
+        if (!o.isDescendantOf(dino) || !o.get<MeshRenderer>() || !o.get<MeshRenderer>()->enabled()) return;
+        for (const Vec3& p : worldPoints(o)) {
+            lowest = std::min(lowest, p.y);
+            if (o.name == "Body") lowestBody = std::min(lowestBody, p.y);
+        }
+    });
+    const float size = animator->size;
+    EXPECT_NEAR(lowestBody, 0, 0.06f * size) << "the body floats above the ground or sinks into it";
+    EXPECT_GT(lowest, -0.07f * size) << "a part sinks into the ground";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dinos, SpeciesTemplate, ::testing::ValuesIn(speciesNames()),
                          [](const auto& info) { return info.param; });
 
@@ -169,14 +224,13 @@ TEST(CreatureSpecies, ConvexPartsFaceOutward) {
     // Faces wound the wrong way are culled and leave holes in the picture.
     for (const auto& s : CreatureSpecies::all())
         for (const auto& part : s.parts) {
-            if (part.shape == CreatureSpecies::Shape::Limb) continue;
             const Mesh m = CreatureSpecies::buildPart(part, {0.5f, 0.5f, 0.5f, 1});
             for (std::size_t t = 0; t < m.triangleCount(); ++t) {
                 const std::uint32_t i = m.indices[t * 3];
                 const Vec3 centre =
                     (m.positions[i] + m.positions[m.indices[t * 3 + 1]] + m.positions[m.indices[t * 3 + 2]]) /
                     3.0f;
-                ASSERT_GT(glm::dot(m.normals[i], centre - part.a), 0) << s.name << " " << part.path;
+                ASSERT_GT(glm::dot(m.normals[i], centre - part.core(centre)), 0) << s.name << " " << part.path;
             }
         }
 }

@@ -31,6 +31,8 @@
 #include "platform/window/GlContext.h"
 #include "platform/window/OnScreenControls.h"
 #include "platform/window/Window.h"
+#include "platform/web/Network.h"
+#include "menus/Ui_Scripts.h"
 
 namespace dh {
 
@@ -129,8 +131,9 @@ protected:
         ASSERT_EQ(failure, nullptr) << *failure;
     }
 
-    void load(const std::string& scene, int frames = 3) {
+    void load(const std::string& scene, int frames = 3, PrefsStore* prefs = nullptr) {
         world = std::make_unique<World>();
+        world->setPrefs(prefs);
         std::string error;
         ASSERT_TRUE(world->loadSceneNow(scene, &error)) << error;
         // Laid out for the screen the next shot uses, as the window would.
@@ -562,6 +565,70 @@ TEST_F(GlRenderTest, TheGamePlayScenesLevelsLookLikeTheirPlacesAndXrayTintsThem)
     const Picture plain = shot(3, "hunt.png", hunt), tinted = shot(3, "xray.png", xray);
     EXPECT_GT(difference(plain, tinted), 0.05f) << "the X-ray view changes the picture";
     std::filesystem::remove_all(dir);
+}
+
+// The menu's screens as a player meets them, each shot at 16:9: none is blank, each differs from
+// the others, the shop's showcase holds a gun model, and level select shows which levels are locked.
+TEST_F(GlRenderTest, TheMenuScreensRenderAndDiffer) {
+    Network::setOverride(false); // the start scene must not wait on this machine's network
+    auto store = PrefsStore::open(":memory:", nullptr);
+    ASSERT_TRUE(store);
+    store->setInt("Bonus", 1);
+    auto menuOp = [](const char* op) {
+        Ui_Scripts* ui = Ui_Scripts::ui_Scri_ref.get();
+        ASSERT_TRUE(ui);
+        ASSERT_TRUE(ui->call(op)) << op;
+    };
+    struct Screen {
+        const char* name;
+        const char* scene;
+        const char* op; // the menu operation that opens it; null for the scene's first screen
+        int frames;     // offline, the start scene hands over to the menu on its second frame
+    };
+    const Screen screens[] = {
+        {"start", "Start", nullptr, 1},
+        {"home", "MainMenu", nullptr, 3},
+        {"level select", "MainMenu", "Play_btn", 3},
+        {"shop", "MainMenu", "Gun_Selection", 3},
+        {"settings", "MainMenu", "Settings_", 3},
+        {"loading", "Loading", nullptr, 3},
+    };
+    std::vector<Picture> shots;
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        load(s.scene, s.frames, store.get());
+        ASSERT_EQ(world->sceneName(), s.scene);
+        if (s.op) {
+            menuOp(s.op);
+            world->step(1.0f / 60);
+        }
+        Picture shot = shoot(640, 360);
+        EXPECT_GT(shot.distinctColours(), 60) << "blank";
+        shots.push_back(std::move(shot));
+    }
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        for (std::size_t j = i + 1; j < shots.size(); ++j)
+            EXPECT_GT(difference(shots[i], shots[j]), 0.03f) << screens[i].name << " vs " << screens[j].name;
+
+    load("MainMenu", 3, store.get());
+    menuOp("Gun_Selection");
+    world->step(1.0f / 60);
+    const Picture shop = shoot(640, 360);
+    for (const Ref<SceneObject>& model : Ui_Scripts::ui_Scri_ref->AllGuns_)
+        if (model) model->setActive(false);
+    world->step(1.0f / 60);
+    // The gun sits left of the details panel, at about a third of the width and half the height.
+    EXPECT_GT(difference(shop, shoot(640, 360), 100, 120, 350, 250), 0.01f) << "the showcase shows no gun";
+
+    auto levelSelect = [&](int maxLevel) {
+        store->setInt("MaxLev", maxLevel);
+        load("MainMenu", 3, store.get());
+        menuOp("Play_btn");
+        world->step(1.0f / 60);
+        return shoot(640, 360);
+    };
+    EXPECT_GT(difference(levelSelect(0), levelSelect(19)), 0.02f) << "locked levels look like open ones";
+    Network::setOverride(std::nullopt);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "platform/World.h"
@@ -112,6 +116,68 @@ TEST_F(WebClientTest, BackgroundModeNeverWaitsForTheNetwork) {
     EXPECT_TRUE(d->done());
     EXPECT_FALSE(d->ok());
     EXPECT_GT(world.frame(), 10); // many frames ran while the server dribbled
+}
+
+// Headless, a picture is decoded while the next frame waits at its start: whatever the decoder's
+// speed, each download is there on the same frame in every run, the frame after its transfer.
+TEST_F(WebClientTest, PicturesArriveOnTheSameFrameInEveryRun) {
+    server.serve("/doc.xml", "<gameconfigs/>");
+    server.serve("/large.png", test::TestServer::png(2048, 2048), "image/png");
+    const std::vector<std::string> paths = {"/picture.png", "/doc.xml", "/large.png", "/huge.png", "/picture512.png"};
+    auto run = [&] {
+        World w;
+        WebClient* c = w.system<WebClient>();
+        std::vector<std::shared_ptr<const Download>> downloads;
+        for (const auto& p : paths)
+            downloads.push_back(p.ends_with(".xml") ? c->getText(server.url(p)) : c->getPicture(server.url(p)));
+        std::vector<long> arrived(paths.size(), 0);
+        for (int frame = 1; frame <= 5; ++frame) {
+            w.step(1.0f / 60.0f);
+            for (std::size_t i = 0; i < paths.size(); ++i)
+                if (downloads[i]->done() && !arrived[i]) arrived[i] = frame;
+        }
+        EXPECT_TRUE(downloads[0]->ok() && downloads[2]->ok() && downloads[4]->ok());
+        EXPECT_EQ(downloads[2]->picture()->width(), 2048);
+        EXPECT_FALSE(downloads[3]->ok());
+        return arrived;
+    };
+    const std::vector<long> first = run();
+    // Fetched in frame 1; the text at once, the pictures (and the refused one) at frame 2's start.
+    EXPECT_EQ(first, (std::vector<long>{2, 1, 2, 2, 2}));
+    EXPECT_EQ(run(), first);
+}
+
+// In a window a picture is decoded on a thread of its own: frames go on while it decodes, and it
+// joins the game at the start of a frame.
+TEST_F(WebClientTest, InAWindowFramesGoOnWhileAPictureDecodes) {
+    client->setMode(WebClient::Mode::Background);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> decoded{false};
+    std::thread::id decoderThread;
+    client->setPictureDecoder([&](const std::uint8_t* data, std::size_t size, std::string* error) {
+        decoderThread = std::this_thread::get_id();
+        released.wait_for(std::chrono::seconds(10));
+        auto picture = PictureDecoder::decode(data, size, error);
+        decoded = true;
+        return picture;
+    });
+    auto d = client->getPicture(server.url("/picture.png"));
+    for (int i = 0; i < 120 && !d->done(); ++i) {
+        world.step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(d->done()) << "the frames waited for the decoder";
+    EXPECT_EQ(client->pending(), 1u);
+    release.set_value();
+    for (int i = 0; i < 5000 && !decoded; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(d->done()) << "only a frame's start hands a picture over";
+    world.step(1.0f / 60.0f);
+    ASSERT_TRUE(d->ok()) << d->error();
+    EXPECT_EQ(d->picture()->width(), 8);
+    EXPECT_NE(decoderThread, std::this_thread::get_id());
+    EXPECT_EQ(client->pending(), 0u);
 }
 
 TEST(PictureDecoderTest, HeaderIsCheckedBeforeDecoding) {

@@ -18,19 +18,33 @@ struct CreatureSpecies {
     // such bodies would only leave them drifting.
     static constexpr int layer = 8;
 
-    enum class Shape { Box, Limb, Sphere, Plate };
-    enum class Paint { Skin, Belly, Dark, Horn, Eye, Brain, Heart, Lung };
+    // Loft: a tube through rings (a body, a neck, a head, a tail); Limb: a round taper from `a` to
+    // `b` (a horn or a tooth has radiusTo 0); Plate: a pointed plate in the YZ plane, thinner at its
+    // tip; Frill: a scalloped fan in the XY plane.
+    enum class Shape { Box, Limb, Sphere, Plate, Loft, Frill };
+    enum class Paint { Skin, Belly, Dark, Horn, Eye, Mouth, Brain, Heart, Lung };
+
+    // A section of a loft: its centre and its half extents across (x) and up.
+    struct Ring {
+        Vec3 centre{0.0f};
+        float width = 0; // zero closes the loft in a point
+        float height = 0;
+    };
 
     struct Part {
         std::string path; // below the species' root, e.g. "Body/Neck/Head"
         Shape shape = Shape::Box;
-        Vec3 a{0.0f};            // Box, Sphere, Plate: centre; Limb: base
-        Vec3 b{1.0f};            // Box, Plate: size; Sphere: radii; Limb: tip (a horn has radiusTo 0)
+        Vec3 a{0.0f};            // Box, Sphere, Plate, Frill: centre; Limb: base
+        Vec3 b{1.0f};            // Box, Plate, Frill: size; Sphere: radii; Limb: tip
         float radiusFrom = 0.2f; // Limb
         float radiusTo = 0.1f;   // Limb
         Paint paint = Paint::Skin;
+        std::vector<Ring> rings; // Loft, in order
+        int sides = 8;           // Loft, Limb: corners of a section
         // Skin parts take the body part's material (the X-ray look covers the whole animal).
         bool skin() const { return paint != Paint::Brain && paint != Paint::Heart && paint != Paint::Lung; }
+        // The point a face's normal must turn away from: the nearest point of the shape's axis.
+        Vec3 core(Vec3 near) const;
     };
 
     std::string name;
@@ -42,7 +56,8 @@ struct CreatureSpecies {
     // "TRex, Raptor, ..." for error messages.
     static std::string names();
 
-    // The mesh of one part, coloured from the species' main colour.
+    // The mesh of one part, coloured from the species' main colour: skin is lighter on the belly
+    // and darker on the back, vertex by vertex.
     static Mesh buildPart(const Part& part, Colour skin);
     // The colour of a paint given the main skin colour.
     static Colour paintColour(Paint paint, Colour skin);
