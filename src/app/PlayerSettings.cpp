@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/PrefsKeys.h"
+#include "core/TouchLayout.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "platform/ui/UiSystem.h"
@@ -18,12 +19,15 @@ PlayerSettings PlayerSettings::read(const PrefsStore& store) {
     s.fpsCap = cap == 30 || cap == 60 ? cap : 0;
     const int text = store.getInt(keys::TextSize);
     s.textScale = text == 125 || text == 150 ? text / 100.0f : 1.0f;
+    s.controls = touchlayout::read(store);
     return s;
 }
 
 void PlayerSettings::apply(World& world) const {
     world.input().setLookScale(Vec2(lookScale, invertLook ? -lookScale : lookScale));
     if (auto* ui = world.system<UiSystem>()) ui->setTextScale(textScale);
+    if (auto* touch = world.findFirst<OnScreenControls>(); touch && !(touch->placement() == controls))
+        touch->setPlacement(controls);
 }
 
 } // namespace dh

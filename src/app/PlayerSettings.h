@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/window/OnScreenControls.h"
 
 namespace dh {
 
@@ -12,9 +13,11 @@ struct PlayerSettings {
     bool invertLook = false;
     int fpsCap = 0; // 0: the display's own rate
     float textScale = 1;
+    OnScreenControls::Placement controls;
 
     static PlayerSettings read(const PrefsStore& store);
-    // Look sensitivity and text size take effect at once; the frame-rate cap is the window's.
+    // Look sensitivity, text size and the controls' layout take effect at once; the frame-rate cap
+    // is the window's.
     void apply(World& world) const;
 };
 

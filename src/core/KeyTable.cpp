@@ -1,5 +1,6 @@
 #include "core/KeyTable.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -14,7 +15,7 @@ constexpr std::array kIntKeys = {
     Smg,      Shot,     Sniper,         Thumper,         Minigun,   M64c,     Qk,    Cq16,
     Slugger,  Carbine,  Scrifle,        sound,           FirstTime, FromWin,  Bonus, MenuAd,
     PopupGun, PopupLev, SceneLoadCount, SharkLevelPopup, RatePopup, displayed, LookSpeed, LookInvert, FpsCap, TextSize,
-    XrayPalette};
+    XrayPalette, TouchSize};
 constexpr std::array kFloatKeys = {G4, G5, G9};
 
 // "Watchavideo0" to "Watchavideo13".
@@ -27,6 +28,15 @@ bool isVideoCounter(std::string_view key) {
     return ec == std::errc() && end == digits.data() + digits.size() && position >= 0 && position <= 13;
 }
 
+// "TouchFireX", "TouchStickY", ...: a moved control's centre.
+bool isTouchPlace(std::string_view key) {
+    if (!key.starts_with(TouchPrefix) || key.size() < TouchPrefix.size() + 2) return false;
+    const char axis = key.back();
+    const std::string_view control = key.substr(TouchPrefix.size(), key.size() - TouchPrefix.size() - 1);
+    return (axis == 'X' || axis == 'Y') &&
+           std::find(std::begin(TouchControlNames), std::end(TouchControlNames), control) != std::end(TouchControlNames);
+}
+
 } // namespace
 
 std::optional<KeyType> typeOf(std::string_view key) {
@@ -34,7 +44,7 @@ std::optional<KeyType> typeOf(std::string_view key) {
         if (k == key) return KeyType::Int;
     for (std::string_view k : kFloatKeys)
         if (k == key) return KeyType::Float;
-    if (isVideoCounter(key)) return KeyType::Int;
+    if (isVideoCounter(key) || isTouchPlace(key)) return KeyType::Int;
     return std::nullopt;
 }
 

@@ -52,6 +52,14 @@ inline constexpr std::string_view LookInvert = "LookInvert"; // 1 = vertical loo
 inline constexpr std::string_view FpsCap = "FpsCap";       // 30 or 60 pictures a second; 0 = the display's rate
 inline constexpr std::string_view TextSize = "TextSize";   // label size in percent (125, 150); 0 = 100
 inline constexpr std::string_view XrayPalette = "XrayPalette"; // X-ray organ colours: 0 = colour-blind safe, 1 = classic
+// The on-screen controls' layout from the settings screen's editor: every control's size in
+// percent (60 to 130; 0 = 100), and each moved control's centre, "Touch<Control>X" and
+// "Touch<Control>Y", in thousandths of the screen's width and height (1 to 999; 0 = its own place).
+inline constexpr std::string_view TouchSize = "TouchSize";
+inline constexpr std::string_view TouchPrefix = "Touch";
+inline constexpr std::string_view TouchControlNames[] = {"Stick", "Fire", "Reload", "Aim", "Jump", "Crouch", "Run"};
+inline std::string touchX(std::string_view control) { return std::string(TouchPrefix) + std::string(control) + "X"; }
+inline std::string touchY(std::string_view control) { return std::string(TouchPrefix) + std::string(control) + "Y"; }
 
 // Floats grown by 0.2 per counted video of guns 5, 6 and 10; stored, never read.
 inline constexpr std::string_view G4 = "G4";

@@ -5,4 +5,5 @@ list(APPEND CORE_SOURCES
   core/PrefsJson.cpp
   core/SaveFile.cpp
   core/SceneHelpers.cpp
+  core/TouchLayout.cpp
 )

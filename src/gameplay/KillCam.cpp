@@ -68,6 +68,8 @@ void KillCam::onFrame() {
 void KillCam::land() {
     landed_ = true;
     landedAt_ = world().time();
+    // The flight may play in slow motion; the impact and the hold play at full speed.
+    if (auto* camera = object()->get<Camera>()) camera->pace = 1;
     if (!Impact.empty()) world().instantiate(Impact.name, nullptr, hitPoint_, Quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (SceneObject* word = Word.get()) {
         if (auto* label = word->get<TextLabel>()) label->text = word_;

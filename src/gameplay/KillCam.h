@@ -13,6 +13,7 @@ namespace dh {
 // behind and above, draws the bullet's trail (the line on the bullet's second child), and when the bullet lands it holds on the hit point,
 // throws `Impact` there and shows the kill word ("HEADSHOT", or the organ hit) on `Word`; `hold`
 // game seconds after the landing it hands the view back to the player by turning its camera off.
+// The camera's pace (slow motion in a window) goes back to full speed at the landing.
 // The bullet's own flight, arrival and removal are left as they are.
 class KillCam : public Behaviour {
 public:

@@ -60,6 +60,12 @@ void SettingsPanel::NextXrayPalette() {
     if (PrefsStore* prefs = world().prefs()) prefs->setInt(keys::XrayPalette, prefs->getInt(keys::XrayPalette) == 1 ? 0 : 1);
 }
 
+void SettingsPanel::EditControls() {
+    if (!Controls) return;
+    object()->setActive(false);
+    Controls->setActive(true);
+}
+
 void SettingsPanel::ExportSave() {
     PrefsStore* prefs = world().prefs();
     if (!prefs) return;
@@ -123,12 +129,14 @@ DH_REGISTER(SettingsPanel) {
         .field("PaletteText", &SettingsPanel::PaletteText)
         .field("SaveText", &SettingsPanel::SaveText)
         .field("Basic", &SettingsPanel::Basic)
+        .field("Controls", &SettingsPanel::Controls)
         .op("LookSlower", &SettingsPanel::LookSlower)
         .op("LookFaster", &SettingsPanel::LookFaster)
         .op("InvertLook", &SettingsPanel::InvertLook)
         .op("NextFpsCap", &SettingsPanel::NextFpsCap)
         .op("NextTextSize", &SettingsPanel::NextTextSize)
         .op("NextXrayPalette", &SettingsPanel::NextXrayPalette)
+        .op("EditControls", &SettingsPanel::EditControls)
         .op("ExportSave", &SettingsPanel::ExportSave)
         .op("ImportSave", &SettingsPanel::ImportSave)
         .op("Show", &SettingsPanel::Show)

@@ -19,6 +19,7 @@ public:
     Ref<SceneObject> PaletteText;
     Ref<SceneObject> SaveText;
     Ref<SceneObject> Basic; // the settings panel this one stands in for while it shows
+    Ref<SceneObject> Controls; // the on-screen controls' editor
 
     void LookSlower();
     void LookFaster();
@@ -26,6 +27,7 @@ public:
     void NextFpsCap();
     void NextTextSize();
     void NextXrayPalette();
+    void EditControls();
     void ExportSave();
     void ImportSave();
     void Show();

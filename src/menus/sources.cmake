@@ -17,6 +17,7 @@ list(APPEND GAME_SOURCES
   menus/Rotate_Incircle.cpp
   menus/Selected_Gun.cpp
   menus/SettingsPanel.cpp
+  menus/ControlsEditor.cpp
   menus/Self_Unlock.cpp
   menus/Tittle_Anim.cpp
   menus/Tut_off.cpp

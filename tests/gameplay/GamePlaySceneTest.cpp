@@ -12,9 +12,11 @@
 
 #include "GameProcess.h"
 #include "core/GunCatalogue.h"
+#include "gameplay/Bullet_Script.h"
 #include "gameplay/Script_Main.h"
 #include "gameplay/Test_UiShoot.h"
 #include "gameplay/raycastfire.h"
+#include "platform/FixedStep.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "platform/kits/weapons/KitGun.h"
@@ -275,6 +277,43 @@ TEST(GamePlayScene, TheHudsHiddenButtonsTakeNoTapsDuringTheKillCam) {
     h.w.input().tap(gun);
     h.frames(2);
     EXPECT_EQ(h.main().gunval, 1);
+}
+
+// In a window the kill cam's flight plays in slow motion: the window runs fewer world frames per
+// second, but the same frames, so the bullet lands on the same world frame as in a run stepped
+// frame by frame. The impact and the hold play at full speed.
+TEST(GamePlayScene, TheKillCamFlightIsSlowMotionInAWindowWithTheSameFrames) {
+    long landedAt[2] = {0, 0};
+    for (bool window : {false, true}) {
+        RealHunt h;
+        ASSERT_TRUE(h.loaded) << h.error;
+        h.startHunt();
+        SceneObject* dino = raptorAhead(h, 40);
+        ASSERT_NE(dino, nullptr);
+        aimAt(h, dino->findChild("Body/Neck/Head"));
+        inHand(h)->fire();
+        h.frames(1);
+        ASSERT_TRUE(h.main().I_Am_Bullet);
+        const auto* bullet = h.main().I_Am_Bullet->get<Bullet_Script>();
+        FixedStep pacing(dt);
+        int pictures = 0;
+        const long start = h.w.frame();
+        while (!bullet->Once_ && pictures < 1000) {
+            if (window)
+                pacing.advance(h.w, dt * Camera::paceOf(h.w));
+            else
+                h.frames(1);
+            ++pictures;
+        }
+        ASSERT_TRUE(bullet->Once_);
+        landedAt[window] = h.w.frame();
+        if (window) {
+            const double framesPerPicture = static_cast<double>(h.w.frame() - start) / pictures;
+            EXPECT_NEAR(framesPerPicture, 0.4, 0.05) << "the flight is slow motion";
+            EXPECT_EQ(Camera::paceOf(h.w), 1.0f) << "the impact plays at full speed";
+        }
+    }
+    EXPECT_EQ(landedAt[0], landedAt[1]);
 }
 
 TEST(GamePlayScene, TwoBodyShotsKillThroughTheDinosaursOwnHealth) {

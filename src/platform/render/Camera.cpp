@@ -19,7 +19,8 @@ DH_REGISTER(Camera) {
         .field("depth", &Camera::depth)
         .field("clear", &Camera::clear)
         .field("background", &Camera::background)
-        .field("hud", &Camera::hud);
+        .field("hud", &Camera::hud)
+        .field("pace", &Camera::pace);
 }
 
 Mat4 Camera::view() const {
@@ -74,6 +75,12 @@ SceneObject* Camera::cutaway(World& world) {
 
 SceneObject* Camera::cutaway(const std::vector<Camera*>& byDepth) {
     return !byDepth.empty() && !byDepth.back()->hud ? byDepth.back()->object() : nullptr;
+}
+
+float Camera::paceOf(World& world) {
+    RenderScene scene;
+    scene.gatherCameras(world);
+    return scene.cameras.empty() ? 1.0f : std::clamp(scene.cameras.back()->pace, 0.05f, 1.0f);
 }
 
 } // namespace dh

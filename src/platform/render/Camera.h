@@ -26,6 +26,9 @@ public:
     std::string clear = "sky";
     Colour background{0.1f, 0.12f, 0.16f, 1};
     bool hud = true;
+    // The share of wall-clock time a window plays while this is the top camera: below 1 the world's
+    // frames come slower (slow motion), each frame still one fixed step.
+    float pace = 1;
 
     // View and projection in OpenGL clip space (depth -1..1); the view looks along the object's forward.
     Mat4 view() const;
@@ -42,6 +45,8 @@ public:
     static SceneObject* cutaway(World& world);
     // The same for cameras already gathered lowest depth first.
     static SceneObject* cutaway(const std::vector<Camera*>& byDepth);
+    // The top camera's pace, kept between 0.05 and 1; 1 when no camera is on.
+    static float paceOf(World& world);
 };
 
 } // namespace dh

@@ -22,9 +22,18 @@ DH_REGISTER(OnScreenControls) {
 }
 
 std::vector<OnScreenControls::Control> OnScreenControls::layout(Vec2 screen) const {
+    return layout(screen, placement_);
+}
+
+float OnScreenControls::crosshairClear(Vec2 screen) {
+    return 0.1f * std::max(1.0f, std::min(screen.x, screen.y));
+}
+
+std::vector<OnScreenControls::Control> OnScreenControls::layout(Vec2 screen, const Placement& placement) const {
     const float u = std::max(1.0f, std::min(screen.x, screen.y));
+    const float k = std::clamp(placement.scale, minScale, maxScale);
     const float margin = 0.06f * u, gap = 0.03f * u;
-    const float stickR = 0.15f * u, fireR = 0.12f * u, smallR = 0.065f * u;
+    const float stickR = 0.15f * u * k, fireR = 0.12f * u * k, smallR = 0.065f * u * k;
     const Vec2 stick(margin + stickR, screen.y - margin - stickR);
     // The right thumb's cluster stays above `clearBelow`: the gun in hand fills the corner below it.
     const float bottom = std::min(screen.y * std::clamp(clearBelow, 0.0f, 1.0f), screen.y - margin);
@@ -40,6 +49,21 @@ std::vector<OnScreenControls::Control> OnScreenControls::layout(Vec2 screen) con
     if (showJump) c.push_back({"Jump", around(90), smallR});
     if (showCrouch) c.push_back({"Crouch", stick + Vec2(-stickR * 0.3f, above), smallR});
     if (showRun) c.push_back({"Run", stick + Vec2(stickR * 0.72f, above), smallR});
+    const Vec2 middle = screen * 0.5f;
+    for (Control& control : c) {
+        const auto moved = placement.moved.find(control.name);
+        if (moved == placement.moved.end()) continue;
+        control.centre = moved->second * screen;
+        // Never over the crosshair: pushed straight out from the middle (toward its own side of
+        // the screen when it sits exactly there).
+        const float clear = crosshairClear(screen) + control.radius;
+        Vec2 out = control.centre - middle;
+        if (glm::length(out) < 1e-3f) out = Vec2(control.centre.x < middle.x ? -1.0f : 1.0f, 0.0f);
+        if (glm::length(out) < clear) control.centre = middle + glm::normalize(out) * clear;
+        // Whole on the screen.
+        const float r = std::min(control.radius, std::min(screen.x, screen.y) / 2);
+        control.centre = glm::clamp(control.centre, Vec2(r), screen - Vec2(r));
+    }
     return c;
 }
 

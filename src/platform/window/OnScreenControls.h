@@ -32,8 +32,26 @@ public:
         Vec2 centre{0.0f};
         float radius = 0;
     };
+    // The player's own layout: every control's size, and the controls moved from their places, by
+    // name, with their centres as shares of the screen's width and height (so a layout carries
+    // from one screen shape to another).
+    struct Placement {
+        float scale = 1;
+        std::map<std::string, Vec2> moved;
+        bool operator==(const Placement&) const = default;
+    };
+    // The largest size still leaves the controls' own places clear of the crosshair in landscape.
+    static constexpr float minScale = 0.6f, maxScale = 1.3f;
+    void setPlacement(Placement placement) { placement_ = std::move(placement); }
+    const Placement& placement() const { return placement_; }
+
     // Where each control sits on a screen of this size.
     std::vector<Control> layout(Vec2 screen) const;
+    // The same for any placement: a moved control is kept whole on the screen and clear of the
+    // crosshair at the screen's middle, wherever it was put.
+    std::vector<Control> layout(Vec2 screen, const Placement& placement) const;
+    // Radius round the screen's middle that no control reaches into, on a screen of this size.
+    static float crosshairClear(Vec2 screen);
     // True when a point is on one of the controls.
     bool hits(Vec2 point) const;
     bool running() const { return run_; }
@@ -56,6 +74,7 @@ private:
     void release(Held& h);
     void letGo();
 
+    Placement placement_;
     std::map<int, Held> held_; // by touch id
     Vec2 stickOffset_{0.0f};
     bool stickWasSet_ = false;

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/PoseInterpolation.h"
 #include "platform/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/services/AppLifetime.h"
 #include "platform/render/Gui.h"
@@ -90,7 +91,9 @@ long Window::run(World& world) {
         if (pump.quitRequested()) break;
         // Events since the last picture reach the next world frame; held keys and sticks turn
         // the view by the step in each frame.
-        stepper.advance(world, elapsed * speed_, [&] {
+        // The top camera may ask for slow motion (the bullet camera): fewer frames per second,
+        // the same frames.
+        stepper.advance(world, elapsed * speed_ * Camera::paceOf(world), [&] {
             poses.remember(world);
             pump.endFrame(stepper.step());
             pads.endFrame(stepper.step());

@@ -201,6 +201,45 @@ TEST_F(OnScreenControlsTest, EveryControlIsOnScreenAndApartFromFourThirdsToUltra
     }
 }
 
+// However a player's layout moves them, and at any size, the controls stay whole on the screen
+// and out of the ring round the crosshair (those left in their own places too, at the largest
+// size); a control put somewhere allowed stays exactly there.
+TEST_F(OnScreenControlsTest, AMovedControlStaysOnScreenAndOffTheCrosshair) {
+    const struct {
+        const char* what;
+        const char* control;
+        Vec2 at;
+        float scale;
+    } cases[] = {
+        {"on the crosshair", "Fire", {0.5f, 0.5f}, 1},
+        {"just beside it", "Reload", {0.53f, 0.49f}, 1},
+        {"the big stick over it", "Stick", {0.45f, 0.5f}, 1.3f},
+        {"off the screen", "Aim", {1.3f, -0.2f}, 1},
+        {"a tiny size past the least", "Jump", {0.01f, 0.99f}, 0.1f},
+    };
+    for (Vec2 s : {Vec2(1280, 720), Vec2(2560, 1080), Vec2(1024, 768)})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(s.x) + "x" + std::to_string(s.y));
+            OnScreenControls::Placement p;
+            p.scale = c.scale;
+            p.moved[c.control] = c.at;
+            for (const auto& k : controls->layout(s, p)) {
+                EXPECT_GE(glm::length(k.centre - s * 0.5f), OnScreenControls::crosshairClear(s) + k.radius - 0.01f)
+                    << k.name;
+                EXPECT_GE(k.centre.x - k.radius, -0.01f) << k.name;
+                EXPECT_GE(k.centre.y - k.radius, -0.01f) << k.name;
+                EXPECT_LE(k.centre.x + k.radius, s.x + 0.01f) << k.name;
+                EXPECT_LE(k.centre.y + k.radius, s.y + 0.01f) << k.name;
+            }
+        }
+    OnScreenControls::Placement p;
+    p.moved["Fire"] = {0.3f, 0.4f};
+    p.scale = 1.2f;
+    controls->setPlacement(p);
+    EXPECT_EQ(at("Fire"), Vec2(384, 288)) << "an allowed place is kept as it is";
+    EXPECT_FLOAT_EQ(controls->layout(Gui::screenSize())[1].radius, 0.12f * 720 * 1.2f);
+}
+
 TEST_F(OnScreenControlsTest, StickMovesButtonsPressAndTheRestOfTheRightSideLooks) {
     Input& in = world.input();
     const Vec2 stick = at("Stick");

@@ -15,6 +15,8 @@
 
 #include "GameProcess.h"
 #include "XvfbDisplay.h"
+#include "app/PlayerSettings.h"
+#include "menus/ControlsEditor.h"
 #include "platform/Behaviour.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
@@ -424,6 +426,74 @@ TEST_F(GlRenderTest, TheCrosshairStaysUncoveredByTheZoneWordAndTheControls) {
                 << "arm " << d.x << "," << d.y << " at " << w << "x" << h;
     }
     world.reset();
+}
+
+// The settings screen's controls editor, worked by a finger: the fire control dragged to the
+// upper left, the size bar pulled to its end. The hunt's HUD on the same store then draws the fire
+// control where it was put, larger, and nothing any more in its own place.
+TEST_F(GlRenderTest, AControlMovedInTheEditorIsDrawnThereInTheHunt) {
+    auto store = PrefsStore::open(":memory:", nullptr);
+    const Vec2 size(1280, 720);
+    Gui::setScreenSize(size);
+    world = std::make_unique<World>();
+    world->setPrefs(store.get());
+    std::string error;
+    ASSERT_TRUE(world->loadSceneNow("MainMenu", &error)) << error;
+    world->system<UiSystem>()->setScreenSize(size);
+    world->step(1.0f / 60);
+    ASSERT_TRUE(World::call(*world->findFirstByTypeName("Ui_Scripts"), "Settings_"));
+    world->step(1.0f / 60);
+    Component* panel = world->findFirstByTypeName("SettingsPanel", true);
+    ASSERT_TRUE(panel && World::call(*panel, "Show") && World::call(*panel, "EditControls"));
+    world->step(1.0f / 60);
+    ASSERT_TRUE(world->findFirstByTypeName("ControlsEditor")) << "the editor shows";
+
+    Vec2 home(0.0f);
+    for (const auto& c : OnScreenControls().layout(size))
+        if (c.name == "Fire") home = c.centre;
+    const Vec2 put(320, 300);
+    auto drag = [&](int id, Vec2 from, Vec2 to) {
+        world->input().touchBegin(id, from);
+        world->step(1.0f / 60);
+        world->input().touchMove(id, (from + to) * 0.5f);
+        world->step(1.0f / 60);
+        world->input().touchMove(id, to);
+        world->step(1.0f / 60);
+        world->input().touchEnd(id, to);
+        world->step(1.0f / 60);
+    };
+    drag(1, home, put);
+    const GuiRect bar = ControlsEditor::sizeBar(size);
+    drag(2, {bar.x + 2, bar.y + bar.height / 2}, {bar.x + bar.width + 40, bar.y + bar.height / 2});
+    EXPECT_EQ(store->getInt("TouchFireX"), 250);
+    EXPECT_EQ(store->getInt("TouchFireY"), 417);
+    EXPECT_EQ(store->getInt("TouchSize"), 130);
+
+    world = std::make_unique<World>();
+    world->setPrefs(store.get());
+    ASSERT_TRUE(world->loadSceneNow("TestHud", &error)) << error;
+    world->system<UiSystem>()->setScreenSize(size);
+    PlayerSettings::read(*store).apply(*world);
+    world->step(1.0f / 60);
+    const Picture on = shoot(1280, 720);
+    OnScreenControls* controls = world->findFirst<OnScreenControls>();
+    ASSERT_TRUE(controls);
+    const float radius = controls->layout(size)[1].radius;
+    EXPECT_FLOAT_EQ(radius, 0.12f * 720 * 1.3f);
+    controls->setEnabled(false);
+    world->step(1.0f / 60);
+    const Picture off = shoot(1280, 720);
+    world.reset();
+    const int r = static_cast<int>(radius * 0.9f);
+    EXPECT_GT(difference(on, off, static_cast<int>(put.x) - r, static_cast<int>(put.y) - r, static_cast<int>(put.x) + r,
+                         static_cast<int>(put.y) + r),
+              0.05f)
+        << "the fire control is drawn where it was put";
+    const int h = 20;
+    EXPECT_LT(difference(on, off, static_cast<int>(home.x) - h, static_cast<int>(home.y) - h,
+                         static_cast<int>(home.x) + h, static_cast<int>(home.y) + h),
+              0.005f)
+        << "and no longer in its own place";
 }
 
 TEST_F(GlRenderTest, TheWindowLoopStepsDrawsAndEndsOnQuit) {
