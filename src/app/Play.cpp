@@ -25,6 +25,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/web/WebClient.h"
 #include "platform/window/Window.h"
@@ -142,6 +143,8 @@ int runPlay(int argc, char** argv) {
         store.setInts.emplace_back(std::string(keys::Amrif), 1);
     }
 
+    // The sounds are made while the window and its GL context open, not before the first frame.
+    ClipLibrary::shared().prepareAllInBackground();
     Window::Options options;
     options.window.width = width;
     options.window.height = height;

@@ -689,6 +689,14 @@ void ClipLibrary::prepareAll() const {
         find(r.name);
 }
 
+void ClipLibrary::prepareAllInBackground() const {
+    std::call_once(preparing_, [this] { preparer_ = std::thread([this] { prepareAll(); }); });
+}
+
+ClipLibrary::~ClipLibrary() {
+    if (preparer_.joinable()) preparer_.join();
+}
+
 std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> out;
     for (const Recipe& r : recipes_)

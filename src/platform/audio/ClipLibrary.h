@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -14,8 +15,9 @@ namespace dh {
 // loop: "click", "shot_generic", "shot_shotgun", "shot_sniper", "shot_thumper", "shot_minigun",
 // "shot_slugger", "reload", "step_walk", "step_run", "step_crouch", "step_climb", "jump", "land",
 // "hurt", "dino_death" and the loop "menu_music". The same every run. Each clip is made the first
-// time it is asked for; the windowed game makes them all at start-up (prepareAll), so that no
-// first sound stalls a frame, while headless runs make only what they play.
+// time it is asked for; the windowed game starts making them all on a thread of its own as it
+// opens (prepareAllInBackground), so that neither a scene's first frame nor a first sound waits
+// on the synthesis, while headless runs make only what they play.
 class ClipLibrary {
 public:
     static constexpr int sampleRate = 44100;
@@ -28,6 +30,10 @@ public:
     // Every clip name, sorted.
     std::vector<std::string> names() const;
     void prepareAll() const;
+    // Once per process; a clip asked for meanwhile is made at once or waits for its making.
+    void prepareAllInBackground() const;
+
+    ~ClipLibrary();
 
 private:
     struct Recipe {
@@ -40,6 +46,8 @@ private:
     std::vector<Recipe> recipes_;
     mutable std::mutex mutex_;
     mutable std::unordered_map<std::string, std::shared_ptr<const AudioClip>> made_;
+    mutable std::once_flag preparing_;
+    mutable std::thread preparer_;
 };
 
 } // namespace dh

@@ -233,6 +233,23 @@ TEST(ClipLibraryTest, EveryClipIsThereAudibleAndOfASensibleLength) {
     EXPECT_EQ(lib.find("nothing"), nullptr);
 }
 
+// The window makes the clips on a thread of its own while the game may already ask for them: each
+// clip is made once, whichever side asks first.
+TEST(ClipLibraryTest, MakingInTheBackgroundGivesTheSameClipsOnce) {
+    const ClipLibrary& lib = ClipLibrary::shared();
+    lib.prepareAllInBackground();
+    lib.prepareAllInBackground();
+    std::vector<std::shared_ptr<const AudioClip>> asked;
+    for (const std::string& name : lib.names())
+        asked.push_back(lib.find(name));
+    lib.prepareAll();
+    const auto names = lib.names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(asked[i]) << names[i];
+        EXPECT_EQ(lib.find(names[i]), asked[i]) << names[i];
+    }
+}
+
 TEST(AudioBackendTest, UnknownBackendsFallBackToSilence) {
     Log::setEcho(false);
     Log::clear();
