@@ -190,22 +190,33 @@ SceneObject* World::findWithTag(std::string_view tag) const {
     return findFirstObject(false, [&](SceneObject& o) { return o.tag == tag; });
 }
 
+// Active objects depth first in tree order, never entering an inactive subtree (nothing below it
+// is active). One stack serves every walk of the thread: the HUD and the bot look for every
+// dinosaur each frame. A walk inside fn works above the outer one's part of the stack.
+template <class Fn> void World::forEachActive(Fn&& fn) const {
+    thread_local std::vector<SceneObject*> stack;
+    const std::size_t base = stack.size();
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        stack.push_back(roots_[i].get());
+        while (stack.size() > base) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy_) continue;
+            fn(*o);
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+        }
+    }
+}
+
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    visitActive([&](SceneObject& o) {
+    forEachActive([&](SceneObject& o) {
         if (o.tag == tag) out.push_back(&o);
     });
     return out;
 }
 
-void World::visitActive(const std::function<void(SceneObject&)>& fn) const {
-    for (std::size_t i = 0; i < roots_.size(); ++i)
-        roots_[i]->forEachInTree([&](SceneObject& o) {
-            if (!o.activeInHierarchy()) return false; // nothing below an inactive object is active
-            fn(o);
-            return true;
-        });
-}
+void World::visitActive(const std::function<void(SceneObject&)>& fn) const { forEachActive(fn); }
 
 Component* World::findFirstByTypeName(std::string_view type, bool includeInactive) const {
     Component* found = nullptr;

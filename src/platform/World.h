@@ -192,6 +192,7 @@ private:
     void unloadScene();
     void enterScene(const std::string& name, SceneLoader::Scene& scene);
     void compactLists();
+    template <class Fn> void forEachActive(Fn&& fn) const;
 
     struct RoutineSlot {
         Ref<Component> owner;

@@ -265,6 +265,13 @@ TEST_F(LifecycleTest, FindingSkipsInactiveObjectsUnlessAskedAndWalksTheTreeInOrd
     };
     EXPECT_EQ(world.findWithTag("Dino"), world.findByName("A"));
     EXPECT_EQ(names(world.findAllWithTag("Dino")), (Lines{"A", "B", "C"}));
+    // A walk started from inside another one leaves the outer walk whole.
+    Lines outer;
+    world.visitActive([&](SceneObject& o) {
+        outer.push_back(o.name);
+        EXPECT_EQ(names(world.findAllWithTag("Dino")), (Lines{"A", "B", "C"})) << "inside " << o.name;
+    });
+    EXPECT_EQ(outer, (Lines{"A", "B", "C"}));
     EXPECT_EQ(world.findWithTag("Nobody"), nullptr);
     EXPECT_EQ(world.findByName("Hidden"), nullptr);
     EXPECT_EQ(world.findByName("Under"), nullptr); // its parent is inactive
