@@ -87,15 +87,17 @@ void toes(std::vector<Part>& parts, const std::string& leg, Vec3 ankle, float sp
 void columnLeg(std::vector<Part>& parts, const std::string& leg, float thigh, float knee, float foot,
                float ground) {
     const float kneeY = ground * 0.52f, ankleY = ground + foot * 0.9f;
-    parts.push_back(loft(leg, {{{0, thigh * 0.5f, 0}, thigh, thigh * 1.15f},
-                               {{0, kneeY * 0.5f, 0.02f}, thigh * 0.92f, thigh},
-                               {{0, kneeY, 0.05f}, knee, knee * 1.05f}}));
+    parts.push_back(loft(leg,
+                         {{{0, thigh * 0.5f, 0}, thigh, thigh * 1.15f},
+                          {{0, kneeY * 0.5f, 0.02f}, thigh * 0.92f, thigh},
+                          {{0, kneeY, 0.05f}, knee, knee * 1.05f}},
+                         Paint::Skin, limbSides));
     parts.push_back(limb(leg, {0, kneeY, 0.05f}, {0, ankleY, 0.02f}, knee, foot * 0.85f));
     parts.push_back(limb(leg, {0, ankleY, 0.02f}, {0, ground, 0.08f}, foot * 0.85f, foot, Paint::Skin));
     for (float side : {-1.0f, 0.0f, 1.0f}) {
-        const Vec3 nail(side * foot * 0.55f, ground + foot * 0.22f,
-                        0.08f + foot * (side == 0 ? 0.95f : 0.8f));
-        parts.push_back(ball(leg, nail, Vec3(foot * 0.22f, foot * 0.2f, foot * 0.18f), Paint::Horn));
+        const Vec3 base(side * foot * 0.55f, ground + foot * 0.3f, 0.08f + foot * (side == 0 ? 0.75f : 0.6f));
+        parts.push_back(limb(leg, base, base + Vec3(side * foot * 0.05f, 0.02f - foot * 0.3f, foot * 0.32f),
+                             foot * 0.22f, 0, Paint::Horn, smallSides));
     }
 }
 
@@ -412,7 +414,7 @@ Vec3 nearestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
 
 // A tube through the rings. Each ring stands across the path at its centre; an end ring of zero
 // size closes the tube in a point, any other end gets a low dome.
-Mesh loftMesh(const std::vector<Ring>& rings, int sides, Colour colour, Tint tint) {
+Mesh loftMesh(const std::vector<Ring>& rings, int sides, Colour colour, Tint tint, bool capStart = true) {
     Mesh m;
     const std::size_t n = rings.size();
     if (n < 2) return m;
@@ -450,7 +452,7 @@ Mesh loftMesh(const std::vector<Ring>& rings, int sides, Colour colour, Tint tin
     }
     for (std::size_t end : {std::size_t{0}, n - 1}) {
         const Ring& r = rings[end];
-        if (r.width <= 0 || r.height <= 0) continue;
+        if (r.width <= 0 || r.height <= 0 || (end == 0 && !capStart)) continue;
         const Vec3 outward = end == 0 ? -along[0] : along[n - 1];
         const Vec3 tip = r.centre + outward * (0.35f * std::min(r.width, r.height));
         const Vec3 inside = r.centre - outward * 0.01f;
@@ -604,9 +606,10 @@ Mesh CreatureSpecies::buildPart(const Part& part, Colour skin) {
         return Mesh::sphere(1.0f, part.paint == Paint::Eye ? 0 : 1, c)
             .transform(Mesh::trs(part.a, Vec3(0.0f), part.b));
     case Shape::Limb: {
-        // A round taper is a loft of two circles; a tip of radius 0 closes in a point.
+        // A round taper is a loft of two circles; a tip of radius 0 closes in a point. A tooth, a
+        // claw or a horn grows out of another part, which hides its base: that end is left open.
         return loftMesh({{part.a, part.radiusFrom, part.radiusFrom}, {part.b, part.radiusTo, part.radiusTo}},
-                        part.sides, c, tint);
+                        part.sides, c, tint, part.radiusTo > 0);
     }
     case Shape::Loft:
         return loftMesh(part.rings, part.sides, c, tint);
