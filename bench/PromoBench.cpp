@@ -95,6 +95,36 @@ void BM_LongestFrameDuringDribble(benchmark::State& state) {
 }
 BENCHMARK(BM_LongestFrameDuringDribble)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A window fetching a 4096x4096 picture (the largest accepted): the longest frame while it
+// downloads and decodes, against the time the decode itself takes on its worker.
+void BM_LongestFrameWhileALargePictureDecodes(benchmark::State& state) {
+    test::TestServer server;
+    server.serve("/large.png", test::TestServer::png(4096, 4096), "image/png");
+    for (auto _ : state) {
+        World world;
+        auto* web = world.system<WebClient>();
+        web->setMode(WebClient::Mode::Background);
+        const auto started = std::chrono::steady_clock::now();
+        auto d = web->getPicture(server.url("/large.png"));
+        double longest = 0;
+        int frames = 0;
+        while (!d->done() && frames < 2000) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.step(1.0f / 60.0f);
+            longest = std::max(
+                longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        state.counters["longest_frame_ms"] = longest;
+        state.counters["until_shown_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        state.counters["frames"] = frames;
+        state.counters["ok"] = d->ok() ? 1 : 0;
+    }
+}
+BENCHMARK(BM_LongestFrameWhileALargePictureDecodes)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The start scene in a window's way (background downloads) against a local server holding both
 // documents: frames until the loader has read the game's document, and the longest of them.
 void BM_StartUpWithLocalServer(benchmark::State& state) {

@@ -60,8 +60,9 @@ int runShot(int argc, char** argv) {
     if (o.levels) return fail(2, "--levels is for sim; a shot shows one scene");
     Log::setEcho(o.log);
     const std::string scene = o.scene.empty() ? std::string(scenes::Start) : o.scene;
+    SceneLoader::Scene built;
     SimScript script;
-    if (!checkBeforeRun(o, scene, script, &error)) return fail(2, error);
+    if (!checkBeforeRun(o, scene, built, script, &error)) return fail(2, error);
 
     // The display comes first: without one there is nothing to do, and the store stays untouched.
     GlContext::Options window;
@@ -87,7 +88,7 @@ int runShot(int argc, char** argv) {
     world.setPrefs(&store);
     if (!setUpServices(world, o.services, false, o.prefsPath.value_or(":memory:"), &error)) return fail(2, error);
     setScreenSize(world, o.width, o.height);
-    if (!world.loadSceneNow(scene, &error)) return fail(2, error);
+    world.enterBuiltScene(scene, built);
 
     std::optional<Bot> bot;
     if (o.bot) bot.emplace(world);

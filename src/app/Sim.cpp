@@ -70,15 +70,15 @@ void useRecordedConditions(const Replay& replay, SimOptions& network, ServiceOpt
     services.adfillSpec = replay.adfill;
 }
 
-bool checkBeforeRun(const SimOptions& o, const std::string& scene, SimScript& script, std::string* error) {
+bool checkBeforeRun(const SimOptions& o, const std::string& scene, SceneLoader::Scene& built, SimScript& script,
+                    std::string* error) {
     const auto fail = [&](const std::string& message) {
         if (error) *error = message;
         return false;
     };
     if (!World::sceneExists(scene)) return fail("unknown scene '" + scene + "'");
-    // Built once here and thrown away: a scene file that does not build is refused before the
-    // store is opened, not after the presets are in it.
-    if (SceneLoader::Scene built; !SceneLoader::loadScene(scene, built, error)) return false;
+    // Built here, so that a scene file that does not build is refused before the store is opened.
+    if (!SceneLoader::loadScene(scene, built, error)) return false;
     if (o.untilScene && !World::sceneExists(*o.untilScene)) return fail("--until-scene: unknown scene '" + *o.untilScene + "'");
     if (o.scriptPath && !script.load(*o.scriptPath, error)) return false;
     if (o.dumpPath && *o.dumpPath != "-" && !OutputFile::check(*o.dumpPath, error)) return false;
@@ -162,8 +162,9 @@ int runSim(const SimOptions& o) {
     if (o.replayPath && !(replay = Replay::read(*o.replayPath, &error))) return usageError(error);
     const std::string scene = replay ? replay->scene : o.scene.empty() ? std::string(scenes::Start) : o.scene;
     // Everything that can be refused is checked before the store is touched.
+    SceneLoader::Scene built;
     SimScript script;
-    if (!checkBeforeRun(o, scene, script, &error)) return usageError(error);
+    if (!checkBeforeRun(o, scene, built, script, &error)) return usageError(error);
     std::optional<InputPlayback> playback;
     if (replay) {
         if (!script.parse("of the replay", replay->script, &error)) return usageError(error);
@@ -192,7 +193,7 @@ int runSim(const SimOptions& o) {
         setScreenSize(world, o.width, o.height);
     if (!setUpServices(world, conditions.services, false, replay ? ":memory:" : o.prefsPath.value_or(":memory:"), &error))
         return usageError(error);
-    if (!world.loadSceneNow(scene, &error)) return usageError(error);
+    world.enterBuiltScene(scene, built);
     const AppLifetime* app = world.system<AppLifetime>();
 
     std::optional<Bot> bot;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SimOptions.h"
+#include "platform/SceneLoader.h"
 
 namespace dh {
 
@@ -31,9 +32,11 @@ void recordConditions(Replay& start, const SimOptions& network, const ServiceOpt
 // A replay runs on the network and with the ad fill it was recorded with.
 void useRecordedConditions(const Replay& replay, SimOptions& network, ServiceOptions& services);
 
-// Checks what a run of `scene` needs before anything lasting happens: the scene builds,
-// --until-scene exists, the script loads, every output path can be written. Loads the script.
-bool checkBeforeRun(const SimOptions& options, const std::string& scene, SimScript& script, std::string* error);
+// Checks what a run of `scene` needs before anything lasting happens: the scene builds (into
+// `built`, for the world to enter), --until-scene exists, the script loads, every output path can
+// be written. Loads the script.
+bool checkBeforeRun(const SimOptions& options, const std::string& scene, SceneLoader::Scene& built,
+                    SimScript& script, std::string* error);
 
 // `dinohunt sim`: runs a scene headless at a fixed step. Returns the process exit status.
 int runSim(const SimOptions& options);

@@ -30,7 +30,10 @@ void AutoLoadMenuScene::onStart() {
     writeInt(world(), keys::SharkLevelPopup, 0);
     writeInt(world(), keys::RatePopup, 0);
     const bool launchedBefore = world().prefs() && world().prefs()->hasKey(keys::SceneLoadCount);
-    writeInt(world(), keys::SceneLoadCount, launchedBefore ? readInt(world(), keys::SceneLoadCount) + 1 : 1);
+    if (launchedBefore)
+        addInt(world(), keys::SceneLoadCount, 1);
+    else
+        writeInt(world(), keys::SceneLoadCount, 1);
     writeInt(world(), keys::FromWin, 0);
     writeInt(world(), keys::MenuAd, 0);
     startRoutine(LoadMenuScene(kMenuDelay));

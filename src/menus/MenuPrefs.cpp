@@ -14,6 +14,10 @@ void writeInt(const World& world, std::string_view key, std::int32_t value) {
     if (world.prefs()) world.prefs()->setInt(key, value);
 }
 
+void addInt(const World& world, std::string_view key, std::int32_t delta) {
+    if (world.prefs()) world.prefs()->addInt(key, delta);
+}
+
 float readFloat(const World& world, std::string_view key) {
     return world.prefs() ? world.prefs()->getFloat(key) : 0.0f;
 }
@@ -23,8 +27,8 @@ void writeFloat(const World& world, std::string_view key, float value) {
 }
 
 void countOpening(const World& world, std::string_view key, std::int32_t every, const Ref<SceneObject>& popup) {
-    const std::int32_t count = readInt(world, key) + 1;
-    writeInt(world, key, count);
+    addInt(world, key, 1);
+    const std::int32_t count = readInt(world, key);
     if (count >= every) {
         setActive(popup, true);
         writeInt(world, key, 0);

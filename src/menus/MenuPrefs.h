@@ -12,6 +12,8 @@ class World;
 // The store as the menus use it: a world without a store reads 0 and writes nothing.
 std::int32_t readInt(const World& world, std::string_view key);
 void writeInt(const World& world, std::string_view key, std::int32_t value);
+// Adds to an int key, saturating at the int32 limits: a counter set to the limit stays there.
+void addInt(const World& world, std::string_view key, std::int32_t delta);
 float readFloat(const World& world, std::string_view key);
 void writeFloat(const World& world, std::string_view key, float value);
 

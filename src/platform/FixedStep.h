@@ -18,6 +18,9 @@ public:
     // runs at least one, so the first picture shows a started scene.
     int advance(World& world, double displaySeconds, const std::function<void()>& beforeFrame = {});
 
+    // Forgets the display time not yet stepped, so the frames still due in this call do not run
+    // (a replay that reached its last frame holds still at once, at any speed).
+    void dropDue() { steps_ = 0; }
     float step() const { return step_; }
     // Display time carried over to the next frame, as a fraction of a step (0 to 1).
     float carried() const { return static_cast<float>(steps_); }

@@ -143,6 +143,8 @@ public:
     bool loadSceneNow(const std::string& name, std::string* error);
     // Loads scene JSON text at once, as loadSceneNow does a file; `label` names it in errors.
     bool loadSceneText(const std::string& label, const std::string& text, std::string* error);
+    // Enters a scene SceneLoader::loadScene has built, for a tool that built it to check it first.
+    void enterBuiltScene(const std::string& name, SceneLoader::Scene& scene) { enterScene(name, scene); }
     const std::string& sceneName() const { return sceneName_; }
     static bool sceneExists(const std::string& name);
 

@@ -57,6 +57,14 @@ TEST_F(MenuFlowTest, AFreshInstallWalksThroughStartIntoTheBonusScreenAndCountsLa
     EXPECT_EQ(key("SceneLoadCount"), 2) << "counted once per launch";
 }
 
+// A count kept in the store (set by a tool, or after very many launches) never wraps negative.
+TEST_F(MenuFlowTest, ALaunchCountAtTheLimitStaysThere) {
+    store->setInt("SceneLoadCount", INT32_MAX);
+    load("Start");
+    run(1);
+    EXPECT_EQ(key("SceneLoadCount"), INT32_MAX);
+}
+
 TEST_F(MenuFlowTest, MoreOnTheSettingsScreenOpensThePlayerSettingsAndBackReturns) {
     load("MainMenu");
     run(2);

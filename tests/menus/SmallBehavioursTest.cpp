@@ -64,6 +64,20 @@ TEST_F(SmallTest, PopupTimeShowsOnEveryNthActivationAcrossItsCopies) {
     }
 }
 
+// A counter at the int32 limit counts as reached (it does not wrap negative): the popup shows and
+// the count starts over.
+TEST_F(SmallTest, PopupTimeCounterAtTheLimitShowsAndStartsOver) {
+    store->setInt("PopupLev", INT32_MAX);
+    SceneObject* popup = make("Popup", false);
+    SceneObject* o = make("A", false);
+    auto* t = o->add<popup_Time>();
+    t->PopUp_me = popup;
+    t->Times_pop = INT32_MAX;
+    o->setActive(true);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(store->getInt("PopupLev"), 0);
+}
+
 TEST_F(SmallTest, FpsDisplayTextIsFourPercentOfAnEvenHeightAndSettlesOnTheFrameTime) {
     const struct {
         float height;

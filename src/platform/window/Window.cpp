@@ -100,6 +100,7 @@ long Window::run(World& world) {
             if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
                 c->feed();
             if (options_.afterInput) options_.afterInput(world);
+            if (speed_ == 0) stepper.dropDue();
         });
         simulated_ = stepper.simulated();
 

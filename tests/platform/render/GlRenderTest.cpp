@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
+#include <SDL.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,13 +10,17 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "GameProcess.h"
 #include "XvfbDisplay.h"
+#include "app/Dump.h"
 #include "app/PlayerSettings.h"
+#include "app/Replay.h"
+#include "app/ReplayViewer.h"
 #include "menus/ControlsEditor.h"
 #include "platform/Behaviour.h"
 #include "platform/PrefsStore.h"
@@ -519,6 +524,64 @@ TEST_F(GlRenderTest, TheWindowLoopStepsDrawsAndEndsOnQuit) {
         EXPECT_GT(window->firstFrameMs(), 0.0);
     }
     context->makeCurrent();
+}
+
+// A replay shown in the window at 4x ends in the same state as at 1x, on its own last frame:
+// only more of its fixed world frames run per picture, and none past the recording.
+TEST_F(GlRenderTest, AReplayShownAtFourTimesTheSpeedEndsAsAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / ("dh_replay_speed_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "bot.replay").string();
+    // The first level's kill, bullet camera and all, in an odd number of frames, so that the last
+    // picture at 4x has frames due past the end.
+    ASSERT_EQ(test::runGame({"sim", "--scene", "GamePlay", "--set", "Lev=0", "--set", "SelGun=1", "--set", "Amrif=1",
+                             "--bot", "--frames", "403", "--record", file})
+                  .status,
+              0);
+    std::string error;
+    const auto replay = Replay::read(file, &error);
+    ASSERT_TRUE(replay) << error;
+    std::filesystem::remove_all(dir);
+    auto show = [&](int key) {
+        Window::Options o;
+        o.window.hidden = true;
+        o.window.width = replay->width;
+        o.window.height = replay->height;
+        o.maxFps = 0;
+        o.fakeFps = 60;
+        o.vsync = false;
+        o.step = replay->dt;
+        std::unique_ptr<Window> window;
+        std::optional<ReplayViewer> viewer;
+        World w;
+        o.afterInput = [&](World& world) { viewer->afterInput(world); };
+        // A few pictures held on the last frame; the bullet camera's slow motion makes the count
+        // of pictures before it vary.
+        int held = 0;
+        o.overlay = [&] {
+            if (w.frame() >= replay->frames && ++held > 3) Window::quit();
+        };
+        window = Window::open(o, &error);
+        EXPECT_TRUE(window) << error;
+        if (!window) return nlohmann::ordered_json();
+        auto store = PrefsStore::open(":memory:", &error);
+        EXPECT_TRUE(store->replaceAll(replay->prefs, &error)) << error;
+        viewer.emplace(*InputPlayback::parse(replay->input, replay->frames, &error), *window);
+        viewer->onKey(key);
+        w.seed(replay->seed);
+        w.setPrefs(store.get());
+        EXPECT_TRUE(w.loadSceneNow(replay->scene, &error)) << error;
+        window->run(w);
+        EXPECT_EQ(w.frame(), replay->frames) << "speed key " << key;
+        nlohmann::ordered_json dump = dumpWorld(w);
+        dump.erase("log"); // the process's own lines, which the two windows share
+        window.reset();
+        context->makeCurrent();
+        return dump;
+    };
+    const auto once = show(SDLK_1);
+    const auto fourfold = show(SDLK_4);
+    EXPECT_TRUE(once == fourfold) << "4x and 1x end in different states";
 }
 
 struct ShotRun {
