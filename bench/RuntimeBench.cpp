@@ -17,6 +17,9 @@
 
 #include "platform/Behaviour.h"
 #include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderScene.h"
 
 extern char** environ;
 
@@ -331,6 +334,26 @@ void BM_HeadlessPeakRss(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
 }
 BENCHMARK(BM_HeadlessPeakRss)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// What a frame draws, gathered from a scene of N objects of which one in a hundred draws a box and
+// one is a camera: the cost follows what draws, not the size of the tree.
+void BM_GatherScene(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    World w;
+    w.createObject("Eye")->add<Camera>();
+    for (int i = 0; i < n; ++i) {
+        SceneObject* o = w.createObject("O" + std::to_string(i));
+        if (i % 100 == 0) o->add<MeshRenderer>()->shape = "box";
+    }
+    w.step(1.0f / 60);
+    RenderScene scene;
+    for (auto _ : state) {
+        scene.gather(w);
+        benchmark::DoNotOptimize(scene.solid.data());
+    }
+    state.counters["drawn"] = static_cast<double>(scene.solid.size());
+}
+BENCHMARK(BM_GatherScene)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace dh

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/Contracts.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneNames.h"
 #include "menus/MenuPrefs.h"
+#include "menus/StartPromo.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
 
@@ -13,17 +13,6 @@ namespace dh {
 
 namespace {
 constexpr float kMenuDelay = 2.0f;
-
-// Whether the start scene's config loader has the menu promo ad up: its own buttons lead on to the
-// menu then, and the timed load would cut the ad off.
-bool menuAdShowing(const World& world) {
-    bool showing = false;
-    world.visit([&showing](SceneObject& o) {
-        if (Component* loader = contract::OrbAdsManager::type.on(&o))
-            showing = showing || contract::OrbAdsManager::isMenuAdShown.get(loader);
-    });
-    return showing;
-}
 } // namespace
 
 void AutoLoadMenuScene::onStart() {
@@ -41,6 +30,7 @@ void AutoLoadMenuScene::onStart() {
 
 Routine AutoLoadMenuScene::LoadMenuScene(float waitTime) {
     co_await waitSeconds(waitTime);
+    // The menu promo ad's own buttons lead on to the menu; the timed load would cut it off.
     if (menuAdShowing(world())) co_return;
     world().loadScene(std::string(scenes::MainMenu));
 }

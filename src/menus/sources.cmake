@@ -19,6 +19,8 @@ list(APPEND GAME_SOURCES
   menus/SettingsPanel.cpp
   menus/ControlsEditor.cpp
   menus/Self_Unlock.cpp
+  menus/SplashCover.cpp
+  menus/StartPromo.cpp
   menus/Tittle_Anim.cpp
   menus/Tut_off.cpp
   menus/Ui_Scripts.cpp

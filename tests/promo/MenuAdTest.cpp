@@ -20,11 +20,12 @@ using test::configDocument;
 
 // A start-up whose game document switches the menu ad on, with its pictures on the server.
 struct MenuAdRun {
-    enum class Scenes { StandIn, GameMenu, ButtonUnder };
+    enum class Scenes { StandIn, GameMenu, ButtonUnder, Splash };
     test::PromoWorld w;
     explicit MenuAdRun(const std::string& landscapePicture = "/picture512.png", Scenes scenes = Scenes::StandIn) {
         if (scenes == Scenes::GameMenu) w.useGameScene("MainMenu");
         if (scenes == Scenes::ButtonUnder) w.putButtonUnderStart();
+        if (scenes == Scenes::Splash) w.extendStart(R"(, {"template": "Start/Splash"})");
         w.writeEditorDetails({{"IsPortraitGame", "False"}});
         w.server.serve("/all.xml",
                        configDocument("<stonevale linkto=\"" + w.server.url("/game.xml") + "\"/>"));
@@ -102,6 +103,17 @@ TEST(MenuAd, ItsTapsPressNothingUnderIt) {
         r.tap(r.pixelOf(onClose ? r.handler()->CloseButton.get() : r.handler()->MenuAd.get()));
         EXPECT_EQ(r.w.prefs->getInt(keys::displayed), 1);
         EXPECT_FALSE(r.w.buttonUnderPressed());
+    }
+}
+
+// The splash's texts are a canvas, drawn over every camera: they give way while the ad is up.
+TEST(MenuAd, TheSplashTextsGiveWayToIt) {
+    for (const char* picture : {"/picture512.png", "/huge.png"}) {
+        SCOPED_TRACE(picture);
+        MenuAdRun r(picture, MenuAdRun::Scenes::Splash);
+        const SceneObject* texts = r.w.world.findByPath("Splash/Canvas");
+        ASSERT_NE(texts, nullptr);
+        EXPECT_EQ(texts->activeSelf(), r.handler() == nullptr);
     }
 }
 

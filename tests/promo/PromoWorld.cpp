@@ -79,14 +79,18 @@ void PromoWorld::useGameScene(const std::string& name) {
     std::filesystem::create_symlink(std::filesystem::path(DINOHUNT_ASSET_DIR) / "scenes" / (name + ".json"), scene);
 }
 
+void PromoWorld::extendStart(const std::string& objects) {
+    writeScene("Start", startScene(objects));
+}
+
 void PromoWorld::putButtonUnderStart() {
-    writeScene("Start", startScene(R"(, {"name": "Under", "components": [{"type": "Canvas"},
+    extendStart(R"(, {"name": "Under", "components": [{"type": "Canvas"},
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "offset": [0, 0], "size": [0, 0]}],
         "children": [{"name": "Everywhere", "components": [
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "offset": [0, 0], "size": [0, 0]},
           {"type": "Image", "colour": [0.2, 0.2, 0.2, 1]},
           {"type": "Button", "behaviour": "Disable_own", "operation": "OffSelf"},
-          {"type": "Disable_own"}]}]})"));
+          {"type": "Disable_own"}]}]})");
 }
 
 bool PromoWorld::buttonUnderPressed() const {

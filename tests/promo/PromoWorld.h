@@ -25,6 +25,8 @@ public:
     void writeScene(const std::string& name, const std::string& json);
     // Puts the game's own scene of that name in place of the stand-in.
     void useGameScene(const std::string& name);
+    // Adds these objects (JSON, each after a comma) to the stand-in start scene.
+    void extendStart(const std::string& objects);
     // Gives the start scene a button that covers the whole screen under everything else.
     void putButtonUnderStart();
     // Whether that button was pressed (it switches itself off).
