@@ -143,7 +143,7 @@ void launch(benchmark::State& state, int frames) {
     if (display().display().empty()) return state.SkipWithError("no Xvfb");
     const std::string cmd = "'" DINOHUNT_BINARY "' --scene TestBusy --fps 0 --frames " +
                             std::to_string(frames) + " --prefs '" + scratch() + "/p.db'";
-    const std::regex summary(R"(window: (\d+) frames, first after (\d+) ms, peak resident (\d+) MB)");
+    const std::regex summary(R"(window: (\d+) drawn, .*first after (\d+) ms, peak resident (\d+) MB)");
     double first = 0, resident = 0;
     long runs = 0;
     for (auto _ : state) {

@@ -13,9 +13,10 @@ const char* const kPlayUsage =
     "The world steps in fixed frames of 1/60 s whatever the display does. --fps N draws N frames\n"
     "a second on a display clock of exactly 1/N s a frame (0: the real clock, uncapped); --frames N\n"
     "closes the window after N drawn frames (0: when closed). --record FILE writes a replay of\n"
-    "the session when the window closes; --replay FILE shows one (Space pauses, 1, 2 and 4 set\n"
-    "the speed) on a store in memory. The network is the machine's own unless --online or\n"
-    "--offline; --config-url fetches the config document from another address.\n";
+    "the session when the window closes (SAVE REPLAY on the win and loss screens writes one into\n"
+    "the replays folder beside the store at any time); --replay FILE shows one (Space pauses, 1,\n"
+    "2 and 4 set the speed) on a store in memory. The network is the machine's own unless\n"
+    "--online or --offline; --config-url fetches the config document from another address.\n";
 
 const char* const kSimUsage =
     "usage: dinohunt sim [--scene NAME] [--prefs FILE] [--set KEY=INT]... [--setf KEY=FLOAT]...\n"

@@ -56,9 +56,18 @@ void outlinedDot(Vec2 at, float radius, float rim, Colour ink = kInk) {
 }
 
 // A word on a dark pill; `at` is the middle of its left end.
+// A generous guess at the drawn width of a line of the HUD's font: capitals are wide, so a word
+// in capitals never wraps in its pill.
+float lineWidth(const std::string& text, float size) {
+    float em = 0;
+    for (const char ch : text)
+        em += ch >= 'A' && ch <= 'Z' ? 0.8f : ch == ' ' ? 0.34f : 0.62f;
+    return em * size;
+}
+
 void pill(Vec2 at, const std::string& text, float size, Colour ink, float u) {
     const float pad = 10 * u;
-    const float width = static_cast<float>(text.size()) * size * 0.64f + 2 * pad;
+    const float width = lineWidth(text, size) + 2 * pad;
     const float height = size * 1.5f;
     Gui::box({at.x, at.y - height / 2, width, height}, kBacking, height / 2);
     Gui::label({at.x + pad, at.y - height / 2, width - 2 * pad, height}, text, size, ink, GuiAlign::Left);
@@ -226,7 +235,7 @@ void HuntHud::drawLowHealth(Vec2 screen, float u) const {
 
 void HuntHud::drawWalkCaption(Vec2 screen, float u) const {
     const float size = 22 * u;
-    const float width = static_cast<float>(walkCaption.size()) * size * 0.64f + 20 * u;
+    const float width = lineWidth(walkCaption, size) + 20 * u;
     pill({screen.x / 2 - width / 2, screen.y * 0.7f}, walkCaption, size, kInk, u);
 }
 

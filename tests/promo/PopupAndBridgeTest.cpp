@@ -117,8 +117,8 @@ TEST(Popup, TouchOpensTheIconsLinkAndHideShowToggleIt) {
     EXPECT_TRUE(p->MoreGames1->get<BoxCollider>()->enabled());
 }
 
-// A popup icon's tap is the popup's alone: the button under the same pixel stays unpressed, and
-// is pressed by a tap beside the popup.
+// A tap on the popup, on an icon or on the backing between them, is the popup's alone: the button
+// under the same pixel stays unpressed, and is pressed by a tap beside the popup.
 TEST(Popup, ItsTapsPressNothingUnderIt) {
     test::PromoWorld w;
     w.putButtonUnderStart();
@@ -132,6 +132,10 @@ TEST(Popup, ItsTapsPressNothingUnderIt) {
     w.run(2);
     EXPECT_NE(w.frameOf("url", "url", "https://fail.example/rightlinkto"), -1);
     EXPECT_FALSE(w.buttonUnderPressed());
+    const Vec3 between = p->PopupCamera->worldToScreen(p->object()->position(), Vec2(1280, 720));
+    w.world.input().tap(Vec2(between.x, between.y));
+    w.run(2);
+    EXPECT_FALSE(w.buttonUnderPressed()) << "a tap between the icons";
     w.world.input().tap(Vec2(4, 4));
     w.run(2);
     EXPECT_TRUE(w.buttonUnderPressed());

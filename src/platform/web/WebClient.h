@@ -77,7 +77,8 @@ public:
     const Limits& limits() const { return limits_; }
     // Downloads not finished yet (transfers, and pictures being decoded).
     std::size_t pending() const { return transfers_.size() + decoding_.size(); }
-    // What turns a picture's bytes into a texture on the worker (tests stand in their own).
+    // What turns a picture's bytes into a texture on the worker (tests stand in their own, before
+    // asking for any picture).
     void setPictureDecoder(PictureWorker::Decode decode);
 
     void frameStart(World& world) override;

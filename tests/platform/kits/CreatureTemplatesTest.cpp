@@ -220,6 +220,29 @@ TEST(CreatureSpecies, TheFiveSpeciesArePresentAndArmouredOnesHavePlates) {
     }
 }
 
+// Dinosaurs of one species and colour share their meshes; a dinosaur of another colour gets its
+// own, and repainting one leaves the others as they were.
+TEST(CreatureSpecies, MeshesAreSharedPerSpeciesAndColour) {
+    World w;
+    SceneObject* a = w.instantiate("Dinos/TRex", nullptr, Vec3(0, 0, 0), Quat(1, 0, 0, 0));
+    SceneObject* b = w.instantiate("Dinos/TRex", nullptr, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
+    ASSERT_TRUE(a && b);
+    w.step(dt);
+    auto mesh = [](SceneObject* dino, const char* part) { return dino->findChild(part)->get<MeshRenderer>()->mesh(); };
+    for (const char* part : {"Body", "Body/Neck/Head", "Body/Tail1"})
+        EXPECT_EQ(mesh(a, part), mesh(b, part)) << part;
+
+    const auto before = mesh(a, "Body");
+    const Colour firstVertex = before->colours.front();
+    auto* builder = b->get<DinoBuilder>();
+    builder->colour = {0.9f, 0.1f, 0.1f, 1};
+    builder->build();
+    EXPECT_NE(mesh(b, "Body"), before);
+    EXPECT_NE(mesh(b, "Body")->colours.front(), firstVertex) << "the new colour is painted";
+    EXPECT_EQ(mesh(a, "Body"), before);
+    EXPECT_EQ(mesh(a, "Body")->colours.front(), firstVertex) << "the other dinosaur keeps its paint";
+}
+
 TEST(CreatureSpecies, ConvexPartsFaceOutward) {
     // Faces wound the wrong way are culled and leave holes in the picture.
     for (const auto& s : CreatureSpecies::all())

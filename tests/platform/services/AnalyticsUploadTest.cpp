@@ -13,6 +13,7 @@
 
 #include "platform/PrefsStore.h"
 #include "platform/services/AnalyticsUploader.h"
+#include "support/TestFolder.h"
 
 extern char** environ;
 
@@ -82,22 +83,18 @@ private:
     std::map<std::int64_t, int> seen_;
 };
 
-class AnalyticsUploadTest : public ::testing::Test {
+class AnalyticsUploadTest : public test::TestFolder {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dh-analytics-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        TestFolder::SetUp();
         store_ = PrefsStore::open(file(), nullptr);
         ASSERT_TRUE(store_);
     }
     void TearDown() override {
         store_.reset();
-        std::filesystem::remove_all(dir_);
+        TestFolder::TearDown();
     }
-    std::string file() const { return (dir_ / "prefs.db").string(); }
+    std::string file() const { return (dir / "prefs.db").string(); }
     std::unique_ptr<AnalyticsUploader> start(const std::string& url) {
         AnalyticsUploader::Options o;
         o.storePath = file();
@@ -118,7 +115,6 @@ protected:
         for (const auto& [id, times] : seen) EXPECT_EQ(times, 1) << "event " << id;
     }
 
-    std::filesystem::path dir_;
     std::unique_ptr<PrefsStore> store_;
     std::atomic<bool> started_{true};
 };

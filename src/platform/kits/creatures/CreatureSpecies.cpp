@@ -551,8 +551,6 @@ Colour CreatureSpecies::paintColour(Paint paint, Colour skin) {
     switch (paint) {
     case Paint::Skin:
         return {skin.r, skin.g, skin.b, 1};
-    case Paint::Belly:
-        return mix(skin, {0.93f, 0.88f, 0.74f, 1}, 0.5f);
     case Paint::Dark:
         return mix(skin, {0.08f, 0.07f, 0.06f, 1}, 0.45f);
     case Paint::Horn:
@@ -592,7 +590,7 @@ Vec3 CreatureSpecies::Part::core(Vec3 near) const {
 
 Mesh CreatureSpecies::buildPart(const Part& part, Colour skin) {
     const Colour c = paintColour(part.paint, skin);
-    const bool skinned = part.paint == Paint::Skin || part.paint == Paint::Belly || part.paint == Paint::Dark;
+    const bool skinned = part.paint == Paint::Skin || part.paint == Paint::Dark;
     const Tint tint = skinned ? bellyToBack : flat;
     switch (part.shape) {
     case Shape::Box: {

@@ -22,7 +22,7 @@ struct CreatureSpecies {
     // `b` (a horn or a tooth has radiusTo 0); Plate: a pointed plate in the YZ plane, thinner at its
     // tip; Frill: a scalloped fan in the XY plane.
     enum class Shape { Box, Limb, Sphere, Plate, Loft, Frill };
-    enum class Paint { Skin, Belly, Dark, Horn, Eye, Mouth, Brain, Heart, Lung };
+    enum class Paint { Skin, Dark, Horn, Eye, Mouth, Brain, Heart, Lung };
 
     // A section of a loft: its centre and its half extents across (x) and up.
     struct Ring {

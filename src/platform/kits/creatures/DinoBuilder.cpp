@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -16,6 +19,41 @@ bool sameMaterial(const Material& a, const Material& b) {
     return a.colour == b.colour && a.texture == b.texture && a.xray == b.xray && a.unlit == b.unlit &&
            a.picture == b.picture;
 }
+
+// A part may be made of several shapes; they become one mesh.
+using PartMeshes = std::map<std::string, std::shared_ptr<const Mesh>>;
+
+// Every dinosaur of one species and colour wears the same meshes, so they are built once and shared
+// (the renderer then uploads them once too); nothing changes a mesh after it is built.
+const PartMeshes& partMeshes(const CreatureSpecies& s, Colour colour) {
+    static std::mutex guard;
+    static std::map<std::tuple<std::string, float, float, float, float>, PartMeshes> built;
+    std::lock_guard lock(guard);
+    auto [it, fresh] = built.try_emplace({s.name, colour.r, colour.g, colour.b, colour.a});
+    if (fresh) {
+        std::map<std::string, Mesh> meshes;
+        for (const auto& part : s.parts)
+            meshes[part.path].append(CreatureSpecies::buildPart(part, colour));
+        for (auto& [path, mesh] : meshes)
+            it->second.emplace(path, std::make_shared<const Mesh>(std::move(mesh)));
+    }
+    return it->second;
+}
+
+// Builds the meshes of every dinosaur in a new scene, switched on or not, while the scene loads:
+// a level's herd is switched on in its first frame, which would otherwise stall on them.
+class CreatureMeshes : public WorldSystem {
+public:
+    void sceneLoaded(World& world) override {
+        world.visit([](SceneObject& o) {
+            for (const DinoBuilder* b : o.getAll<DinoBuilder>())
+                if (const CreatureSpecies* s = CreatureSpecies::find(b->species)) partMeshes(*s, b->colour);
+        });
+    }
+};
+
+const bool creatureMeshesRegistered =
+    World::registerSystem(typeid(CreatureMeshes), [] { return std::make_unique<CreatureMeshes>(); });
 } // namespace
 
 void DinoBuilder::build() {
@@ -24,19 +62,14 @@ void DinoBuilder::build() {
         Log::line("DinoBuilder: '" + object()->path() + "' has no species '" + species + "'");
         return;
     }
-    // A part may be made of several shapes; they become one mesh.
-    std::map<std::string, Mesh> meshes;
-    for (const auto& part : s->parts)
-        meshes[part.path].append(CreatureSpecies::buildPart(part, colour));
-
     skin_.clear();
     body_.reset();
-    for (auto& [path, mesh] : meshes) {
+    for (const auto& [path, mesh] : partMeshes(*s, colour)) {
         SceneObject* o = object()->findChild(path);
         if (!o) continue;
         MeshRenderer* r = o->get<MeshRenderer>();
         if (!r) r = o->add<MeshRenderer>();
-        r->setMesh(std::move(mesh));
+        r->setMesh(mesh);
         if (path == bodyPart) body_ = r;
     }
     // Organs show only in the X-ray view, which turns their renderers on.

@@ -22,7 +22,8 @@ public:
     Colour colour{0.42f, 0.5f, 0.3f, 1.0f};
     std::string bodyPart = "Body"; // the part whose material the other skin parts follow
 
-    // Builds the meshes (again); done once by onCreate.
+    // Hangs the meshes on the parts (again); done once by onCreate. Dinosaurs of one species and colour
+    // share their meshes, built once, while the scene that holds them loads.
     void build();
     bool built() const { return built_; }
 
