@@ -249,12 +249,14 @@ std::variant<Opened, Failure> attempt(const std::string& path) {
         if (const auto* refusal = std::get_if<std::string>(&kind)) return Failure{false, *refusal};
         switch (std::get<FileKind>(kind)) {
         case FileKind::Foreign: return Failure{true, "it does not start with a database header"};
-        case FileKind::ShortDatabase: return Failure{true, "its database header is cut short"};
+        // Both are also what another process creating the same store leaves for a moment, so
+        // they count as damage only once they last (the attempt is retried like a busy lock).
+        case FileKind::ShortDatabase: return Failure{true, "its database header is cut short", true};
         case FileKind::Missing:
         case FileKind::Empty:
             // SQLite deletes the log beside an empty database; the log may hold every write.
             if (besideHoldsData(path, "-wal"))
-                return Failure{true, "it is empty, but the write-ahead log beside it is not"};
+                return Failure{true, "it is empty, but the write-ahead log beside it is not", true};
             break;
         case FileKind::Database: break;
         }
@@ -280,8 +282,8 @@ std::variant<Opened, Failure> attempt(const std::string& path) {
 }
 
 // Two processes opening one new store can each hold a lock the other needs (one switching the
-// file to WAL, the other committing); SQLite then gives up at once rather than wait, so the whole
-// attempt is tried again for a while.
+// file to WAL, the other committing), or one can see the other's file half made; SQLite gives up
+// at once rather than wait, so the whole attempt is tried again for a while.
 std::variant<Opened, Failure> attemptPatiently(const std::string& path) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     auto result = attempt(path);
