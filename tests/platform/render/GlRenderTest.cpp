@@ -242,6 +242,43 @@ TEST_F(GlRenderTest, AHudLabelShowsItsTextInItsRectangle) {
     EXPECT_EQ(difference(with, without, 0, y1 + 4, 1280, 720), 0.0f) << "nothing changes outside the label";
 }
 
+// The stored text size reaches the picture: the same label drawn at 100, 125 and 150 % has
+// taller strokes each time, and never spills out of its own rectangle.
+TEST_F(GlRenderTest, TheStoredTextSizeGrowsALabelWithinItsRectangle) {
+    auto store = PrefsStore::open(":memory:", nullptr);
+    Gui::setScreenSize({1280, 720});
+    load("TestHud", 3, store.get());
+    SceneObject* label = world->findByName("KillLabel");
+    ASSERT_TRUE(label);
+    const auto rect = world->system<UiSystem>()->screenRect(*label);
+    ASSERT_TRUE(rect);
+    auto inkHeight = [&](int percent) {
+        store->setInt("TextSize", percent);
+        PlayerSettings::read(*store).apply(*world);
+        const Picture p = shoot(1280, 720);
+        // The label's surroundings, well clear of the other yellowish HUD parts.
+        const int x0 = std::max(0, static_cast<int>(rect->x) - 60), y0 = std::max(0, static_cast<int>(rect->y) - 60);
+        const int x1 = static_cast<int>(rect->x + rect->width) + 60, y1 = static_cast<int>(rect->y + rect->height) + 60;
+        int top = 720, bottom = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Vec3 c = p.at(x, y);
+                if (c.r > 0.8f && c.g > 0.7f && c.b < 0.5f) {
+                    EXPECT_TRUE(x >= rect->x - 1 && x <= rect->x + rect->width && y >= rect->y - 1 &&
+                                y <= rect->y + rect->height)
+                        << "text ink at " << x << "," << y << " outside the label at " << percent << " %";
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        return bottom - top + 1;
+    };
+    const int normal = inkHeight(100), larger = inkHeight(125), largest = inkHeight(150);
+    ASSERT_GT(normal, 10);
+    EXPECT_GT(larger, normal * 1.15f);
+    EXPECT_GT(largest, larger * 1.1f);
+}
+
 TEST_F(GlRenderTest, HudControlsAreDrawnOnScreenAtWideAndUltrawideSizes) {
     for (Vec2 size : {Vec2(1280, 720), Vec2(2560, 1080)}) {
         Gui::setScreenSize(size);
