@@ -15,7 +15,7 @@ class World;
 // (--analytics-status N) and where analytics events are uploaded (--analytics-url URL).
 struct ServiceOptions {
     std::optional<AdFill> adfill;
-    std::optional<std::string> adfillSpec; // the spec as given, for a recording to carry
+    std::optional<std::string> adfillSpec; // the --adfill text as given, for a recording to carry
     int analyticsStatus = 0;
     std::optional<std::string> analyticsUrl;
 };
@@ -25,7 +25,7 @@ enum class ServiceArg { NotMine, Read, Bad };
 ServiceArg readServiceOption(const std::vector<std::string>& args, std::size_t& i, ServiceOptions& o,
                              std::string* error);
 
-// An ad fill spec with the labels the game's ads carry (the interstitial tiers and "rewarded").
+// An --adfill setting with the labels the game's ads carry (the interstitial tiers and "rewarded").
 std::optional<AdFill> parseAdFill(const nlohmann::json& spec, std::string* error);
 void setAdFill(World& world, const AdFill& fill);
 
