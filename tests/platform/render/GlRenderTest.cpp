@@ -391,12 +391,7 @@ TEST_F(GlRenderTest, TheXrayPaletteRepaintsTheOrgansAtOnceAndNothingElse) {
     store->setInt("SelGun", 1);
     const Vec2 size(640, 360);
     Gui::setScreenSize(size);
-    world = std::make_unique<World>();
-    world->setPrefs(store.get());
-    std::string error;
-    ASSERT_TRUE(world->loadSceneNow("GamePlay", &error)) << error;
-    world->system<UiSystem>()->setScreenSize(size);
-    world->step(1.0f / 60);
+    load("GamePlay", 1, store.get());
     SceneObject* statics = world->findByName("Static");
     ASSERT_TRUE(World::call(*statics->getByTypeName("MissionObj_Script"), "Hunt"));
     for (int i = 0; i < 35; ++i)
@@ -437,12 +432,7 @@ TEST_F(GlRenderTest, TheCrosshairStaysUncoveredByTheZoneWordAndTheControls) {
     store->setInt("SelGun", 1);
     for (Vec2 size : {Vec2(1280, 720), Vec2(2560, 1080), Vec2(1024, 768)}) {
         Gui::setScreenSize(size);
-        world = std::make_unique<World>();
-        world->setPrefs(store.get());
-        std::string error;
-        ASSERT_TRUE(world->loadSceneNow("GamePlay", &error)) << error;
-        world->system<UiSystem>()->setScreenSize(size);
-        world->step(1.0f / 60);
+        load("GamePlay", 1, store.get());
         Component* mission = world->findByName("Static")->getByTypeName("MissionObj_Script");
         ASSERT_TRUE(mission && World::call(*mission, "Hunt"));
         for (int i = 0; i < 90; ++i)
@@ -477,12 +467,8 @@ TEST_F(GlRenderTest, AControlMovedInTheEditorIsDrawnThereInTheHunt) {
     auto store = PrefsStore::open(":memory:", nullptr);
     const Vec2 size(1280, 720);
     Gui::setScreenSize(size);
-    world = std::make_unique<World>();
-    world->setPrefs(store.get());
+    load("MainMenu", 1, store.get());
     std::string error;
-    ASSERT_TRUE(world->loadSceneNow("MainMenu", &error)) << error;
-    world->system<UiSystem>()->setScreenSize(size);
-    world->step(1.0f / 60);
     ASSERT_TRUE(World::call(*world->findFirstByTypeName("Ui_Scripts"), "Settings_"));
     world->step(1.0f / 60);
     Component* panel = world->findFirstByTypeName("SettingsPanel", true);
