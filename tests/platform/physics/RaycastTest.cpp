@@ -77,15 +77,15 @@ TEST_F(RaycastTest, HitsCountForTheNearestRigidBodyUpTheChain) {
     RigidBody* rb = dino->add<RigidBody>();
     rb->useGravity = false;
     SceneObject* neck = world.createObject("Neck", dino);
-    neck->localPosition = {0, 2, 0};
+    neck->setLocalPosition({0, 2, 0});
     SceneObject* head = sphere("Head", Vec3(0.0f), 0.5f, neck);
-    head->localPosition = {0, 1, 0};
+    head->setLocalPosition({0, 1, 0});
     head->tag = "Head";
     SceneObject* belly = box("Belly", Vec3(0.0f), Vec3(2.0f), 0, dino);
-    belly->localPosition = Vec3(0.0f);
+    belly->setLocalPosition(Vec3(0.0f));
     // A rider with its own body: its hits are its own.
     SceneObject* rider = box("Rider", Vec3(0.0f), Vec3(0.5f), 0, dino);
-    rider->localPosition = {0, 5, 0};
+    rider->setLocalPosition({0, 5, 0});
     RigidBody* riderBody = rider->add<RigidBody>();
     riderBody->useGravity = false;
     box("Rock", {5, 0, 20}, Vec3(1.0f));
@@ -120,7 +120,7 @@ TEST_F(RaycastTest, HitsCountForTheNearestRigidBodyUpTheChain) {
     EXPECT_NEAR(hit.distance, 39.5f, 1e-3f);
 
     // A part moved on its own (an animated neck) takes its collider along.
-    neck->localPosition = {3, 2, 0};
+    neck->setLocalPosition({3, 2, 0});
     frames(1);
     EXPECT_FALSE(physics().raycast({0, 3, 0}, forward, 100, hit));
     ASSERT_TRUE(physics().raycast({3, 3, 0}, forward, 100, hit));
@@ -208,15 +208,15 @@ TEST_F(RaycastTest, RaysLeavingAColliderDoNotHitIt) {
 
 TEST_F(RaycastTest, ScaleAndRotationOfTheObjectApply) {
     SceneObject* parent = world.createObject("Parent");
-    parent->localScale = Vec3(2.0f);
+    parent->setLocalScale(Vec3(2.0f));
     SceneObject* b = box("Scaled", {0, 0, 10}, Vec3(1.0f), 0, parent);
-    b->localScale = {1, 1, 3};
+    b->setLocalScale({1, 1, 3});
     RaycastHit hit;
     ASSERT_TRUE(physics().raycast(Vec3(0.0f), forward, 100, hit));
     EXPECT_NEAR(hit.distance, 7.0f, 1e-3f); // half depth 0.5 x 3 x 2
 
     // Scale changed at run time rebuilds the shape.
-    b->localScale = Vec3(1.0f);
+    b->setLocalScale(Vec3(1.0f));
     frames(1);
     ASSERT_TRUE(physics().raycast(Vec3(0.0f), forward, 100, hit));
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
