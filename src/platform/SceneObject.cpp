@@ -132,6 +132,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldTransform) {
         world_->roots_.push_back(std::move(self));
         poseChanged();
     }
+    if (world_) ++world_->reparents_;
     if (keepWorldTransform) {
         setPosition(p);
         setRotation(r);

@@ -103,6 +103,9 @@ public:
     void destroy(Component* component, float seconds = 0);
     // Marks a root object to survive scene loads.
     void keepOnLoad(SceneObject* object);
+    // Grows each time an object of this world moves to another parent (systems that cache what
+    // lies above an object, such as the physics' owning body, look again when it changed).
+    std::uint64_t reparentCount() const { return reparents_; }
 
     // Finding. Objects are visited depth first in tree order.
     std::size_t rootCount() const { return roots_.size(); }
@@ -218,6 +221,7 @@ private:
     std::vector<nlohmann::ordered_json> events_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::uint64_t reparents_ = 0;
     std::vector<Component*> frameList_;
     std::vector<Component*> guiList_;
     std::vector<Ref<Component>> startQueue_;

@@ -823,9 +823,15 @@ void PhysicsWorld::placeNow(Collider& collider) {
 }
 
 void PhysicsWorld::syncTransforms() {
+    // An ancestor taken to another parent may have taken its colliders away from their body, or
+    // under another one.
+    const bool reparented = world_ && world_->reparentCount() != reparentsSeen_;
+    if (world_) reparentsSeen_ = world_->reparentCount();
     for (auto& p : impl_->colliders) {
         const Collider& c = *p->collider;
-        if (c.object()->parent() != p->parentSeen || c.isTrigger != p->trigger || c.layerIndex() != p->layer)
+        const SceneObject& o = *c.object();
+        if (o.parent() != p->parentSeen || c.isTrigger != p->trigger || c.layerIndex() != p->layer ||
+            (reparented && o.getInParent<RigidBody>() != p->rigidBody))
             topologyDirty_ = true;
     }
     if (topologyDirty_) reassign();

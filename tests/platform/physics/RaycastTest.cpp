@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <string>
 #include <limits>
 
 #include "platform/physics/PhysicsFixture.h"
@@ -125,6 +127,73 @@ TEST_F(RaycastTest, HitsCountForTheNearestRigidBodyUpTheChain) {
     EXPECT_FALSE(physics().raycast({0, 3, 0}, forward, 100, hit));
     ASSERT_TRUE(physics().raycast({3, 3, 0}, forward, 100, hit));
     EXPECT_EQ(hit.tag(), "Head");
+}
+
+// Only colliders whose pose changed are placed again: a move anywhere up the chain must reach
+// Bullet, for a standalone collider and for a part of a rigid body's shape alike.
+TEST_F(RaycastTest, ACollidersBulletPoseFollowsWhateverMovesAboveIt) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& top, SceneObject& mid, SceneObject& other)> move;
+    };
+    const Case cases[] = {
+        {"GrandParentMoves", [](SceneObject&, SceneObject& mid, SceneObject&) { mid.setPosition({6, 0, 30}); }},
+        {"GreatGrandParentTurns",
+         [](SceneObject& top, SceneObject&, SceneObject&) {
+             top.setLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+         }},
+        {"GreatGrandParentGrows", [](SceneObject& top, SceneObject&, SceneObject&) { top.setLocalScale(Vec3(2.0f)); }},
+        {"MovedAgainAfterAQueryInTheSameFrame",
+         [this](SceneObject&, SceneObject& mid, SceneObject&) {
+             mid.setPosition({6, 0, 30});
+             physics().syncTransforms(); // as code that moves things mid-frame does
+             RaycastHit hit;
+             EXPECT_TRUE(physics().raycast({7, 2, 20}, forward, 100, hit));
+             mid.setPosition({-6, 0, 30});
+         }},
+        {"ParentTakenUnderAnotherObject", // and so away from the body, when there is one
+         [](SceneObject& top, SceneObject&, SceneObject& other) {
+             top.findChild("Mid/Arm")->setParent(&other, false);
+         }},
+        {"MovedWhileInactive",
+         [this](SceneObject&, SceneObject& mid, SceneObject&) {
+             mid.setActive(false);
+             frames(1);
+             mid.setPosition({0, 4, 50});
+             frames(1);
+             mid.setActive(true);
+         }},
+    };
+    for (const bool body : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (body ? " (part of a body)" : ""));
+            SceneObject* top = world.createObject("Top");
+            top->setPosition({0, 0, 30});
+            if (body) top->add<RigidBody>()->isKinematic = true;
+            SceneObject* mid = world.createObject("Mid", top);
+            SceneObject* arm = world.createObject("Arm", mid);
+            arm->setLocalPosition({0, 2, 0});
+            SceneObject* target = sphere("Target", Vec3(0.0f), 0.5f, arm);
+            target->setLocalPosition({1, 0, 0});
+            SceneObject* other = world.createObject("Other");
+            other->setPosition({-3, 1, 45});
+            frames(1);
+            RaycastHit hit;
+            ASSERT_TRUE(physics().raycast(target->position() - Vec3(0, 0, 10), forward, 100, hit));
+            const Vec3 was = target->position();
+            c.move(*top, *mid, *other);
+            frames(1);
+            const Vec3 now = target->position();
+            ASSERT_GT(glm::length(now - was), 1.0f);
+            ASSERT_TRUE(physics().raycast(now - Vec3(0, 0, 10), forward, 100, hit));
+            EXPECT_EQ(hit.object(), target);
+            EXPECT_LT(glm::length(hit.point - now), 0.5f * glm::length(Vec3(target->localToWorld()[0])) + 1e-3f);
+            EXPECT_FALSE(physics().raycast(was - Vec3(0, 0, 10), forward, 100, hit)) << "nothing is left behind";
+            world.destroy(top);
+            world.destroy(other);
+            frames(1);
+        }
+    }
 }
 
 TEST_F(RaycastTest, RaysThatHitNothingLeaveTheHitAlone) {
