@@ -12,6 +12,7 @@
 
 #include "GameProcess.h"
 #include "core/GunCatalogue.h"
+#include "dinos/Default_script.h"
 #include "gameplay/Bullet_Script.h"
 #include "gameplay/Script_Main.h"
 #include "gameplay/Test_UiShoot.h"
@@ -19,11 +20,13 @@
 #include "platform/FixedStep.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
+#include "platform/anim/Animator.h"
 #include "platform/kits/weapons/KitGun.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gui.h"
 #include "platform/render/GunModel.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/OnScreenControls.h"
@@ -332,6 +335,64 @@ TEST(GamePlayScene, TwoBodyShotsKillThroughTheDinosaursOwnHealth) {
     h.frames(2);
     EXPECT_EQ(h.main().IAmDead, 1);
     EXPECT_EQ(h.main().Headshots, 0);
+}
+
+// A dinosaur dies once, whichever comes first: its last hit point or a head shot's bullet. The
+// other one, coming while it falls, neither starts the fall again nor counts a second kill.
+TEST(GamePlayScene, ADyingDinosaurKeepsFallingWhenTheOtherDeathComesToo) {
+    enum class Order { WoundsThenHeadShot, HeadShotThenWoundsInFlight, HeadShotThenWoundsAfterLanding };
+    for (Order order : {Order::WoundsThenHeadShot, Order::HeadShotThenWoundsInFlight,
+                        Order::HeadShotThenWoundsAfterLanding}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        RealHunt h;
+        ASSERT_TRUE(h.loaded) << h.error;
+        h.startHunt();
+        SceneObject* dino = raptorAhead(h, 12);
+        ASSERT_NE(dino, nullptr);
+        Ref<SceneObject> alive = dino;
+        dino->get<Default_script>()->Health_ = 1;
+        const Animator* animator = dino->getInChildren<Animator>(true);
+        ASSERT_NE(animator, nullptr);
+        // The gun's own shot, so the sniper's bolt does not hold the second one back.
+        auto shoot = [&](const char* part) {
+            aimAt(h, dino->findChild(part));
+            h.main().Guns_[0]->get<raycastfire>()->fire();
+        };
+        auto bulletLanded = [&] {
+            const SceneObject* bullet = h.main().I_Am_Bullet.get();
+            return bullet && !bullet->child(0)->get<MeshRenderer>()->enabled();
+        };
+        if (order == Order::WoundsThenHeadShot) {
+            shoot("Body");
+            h.frames(2);
+            shoot("Body/Neck/Head");
+        } else {
+            shoot("Body/Neck/Head");
+            h.frames(1);
+            if (order == Order::HeadShotThenWoundsAfterLanding) {
+                for (int k = 0; k < 120 && !bulletLanded(); ++k)
+                    h.frames(1);
+                h.frames(20);
+                ASSERT_EQ(animator->currentStateName(), "Die");
+            }
+            ASSERT_TRUE(h.main().I_Am_Bullet);
+            shoot("Body");
+        }
+        ASSERT_EQ(h.main().Headshots, 1);
+        ASSERT_EQ(dino->get<Default_script>()->Health_, 0) << "the body shot hit";
+        float fallen = animator->currentStateName() == "Die" ? animator->stateTime() : 0.0f;
+        int dyingFrames = 0;
+        for (int k = 0; k < 300 && alive; ++k) {
+            h.frames(1);
+            if (!alive || animator->currentStateName() != "Die") continue;
+            EXPECT_GE(animator->stateTime(), fallen) << "the fall started again at frame " << k;
+            fallen = animator->stateTime();
+            ++dyingFrames;
+        }
+        EXPECT_FALSE(alive);
+        EXPECT_GT(dyingFrames, 60);
+        EXPECT_EQ(h.main().IAmDead, 1);
+    }
 }
 
 // ---- dinohunt sim on the real scene
