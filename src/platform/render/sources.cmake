@@ -17,6 +17,8 @@ list(APPEND PLATFORM_SOURCES
   platform/render/ParticleEmitter.cpp
   platform/render/RenderList.cpp
   platform/render/RenderScene.cpp
+  platform/render/SpringArm.cpp
+  platform/render/SpringArmSystem.cpp
   platform/render/TextRaster.cpp
   platform/render/Texture.cpp
 )
