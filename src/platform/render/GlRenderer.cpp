@@ -190,8 +190,10 @@ void main() {
 )";
 
 // 2D: rounded boxes, rings, pictures, text and radial meters, all from one quad format.
-// Mode: 0 solid, 1 picture (RGBA), 2 text (alpha of the picture, colour of the vertex).
-const char* const kUiVs = R"(#version 300 es
+// Mode: 0 solid, 1 picture (RGBA), 2 text (alpha of the picture, colour of the vertex). Programs
+// that SAMPLE a picture and cut a RADIAL sweep are apart from the plain one, which most of the
+// HUD's pixels need.
+const char* const kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -211,13 +213,15 @@ void main() {
 }
 )";
 
-const char* const kUiFs = R"(#version 300 es
+const char* const kUiFs = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
 in vec4 vLocal;
 in vec4 vParams;
+#if SAMPLE
 uniform sampler2D uTex;
+#endif
 out vec4 fragColour;
 float roundBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
@@ -225,17 +229,21 @@ float roundBox(vec2 p, vec2 b, float r) {
 }
 void main() {
     vec4 c = vColour;
+#if SAMPLE
     vec4 t = texture(uTex, vUv);
     if (vParams.w > 1.5) c.a *= t.a;
     else if (vParams.w > 0.5) c *= t;
+#endif
     float r = min(vParams.x, min(vLocal.z, vLocal.w));
     float d = roundBox(vLocal.xy, vLocal.zw, r);
     float cover = clamp(0.5 - d, 0.0, 1.0);
     if (vParams.y > 0.0) cover *= clamp(0.5 + d + vParams.y, 0.0, 1.0);
+#if RADIAL
     if (vParams.z >= 0.0) {
         float a = atan(vLocal.x, -vLocal.y);
         if ((a < 0.0 ? a + 6.2831853 : a) / 6.2831853 > vParams.z) discard;
     }
+#endif
     c.a *= cover;
     if (c.a <= 0.002) discard;
     fragColour = c;
@@ -344,8 +352,17 @@ bool GlRenderer::init(std::string* error) {
     }
     skyProgram_ = link(kSkyVs, kSkyFs, "sky", error);
     fxProgram_ = skyProgram_ ? link(kFxVs, kFxFs, "effects", error) : 0;
-    uiProgram_ = fxProgram_ ? link(kUiVs, kUiFs, "ui", error) : 0;
-    if (!uiProgram_) return false;
+    if (!fxProgram_) return false;
+    for (int kind = 0; kind < kUiKinds; ++kind) {
+        const std::string defines = std::string("#version 300 es\n#define SAMPLE ") + ((kind & kSample) ? "1" : "0") +
+                                    "\n#define RADIAL " + ((kind & kRadial) ? "1" : "0") + "\n";
+        UiProgram& p = ui_[kind];
+        p.id = link((defines + kUiVs).c_str(), (defines + kUiFs).c_str(), "ui", error);
+        if (!p.id) return false;
+        p.screen = glGetUniformLocation(p.id, "uScreen");
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
+    }
 
     auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
     su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uSky"),    u(skyProgram_, "uHorizon"),
@@ -353,7 +370,6 @@ bool GlRenderer::init(std::string* error) {
            u(skyProgram_, "uSaturation")};
     fu_ = {u(fxProgram_, "uViewProj"), u(fxProgram_, "uEye"), u(fxProgram_, "uFogColour"),
            u(fxProgram_, "uFog"), u(fxProgram_, "uRound")};
-    uu_ = {u(uiProgram_, "uScreen"), u(uiProgram_, "uTex")};
 
     glGenVertexArrays(1, &emptyVao_);
 
@@ -402,7 +418,9 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     for (const MeshProgram& m : mesh_)
         if (m.id) glDeleteProgram(m.id);
-    for (unsigned p : {skyProgram_, fxProgram_, uiProgram_})
+    for (const UiProgram& p : ui_)
+        if (p.id) glDeleteProgram(p.id);
+    for (unsigned p : {skyProgram_, fxProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -950,8 +968,9 @@ void GlRenderer::quad2D(const GuiRect& r, Colour c, float radius, float border, 
     v(0, r.height, uv0.x, uv1.y);
 }
 
-void GlRenderer::flush2D(unsigned texture) {
+void GlRenderer::flush2D(unsigned texture, int kind) {
     if (batch2D_.empty()) return;
+    glUseProgram(ui_[kind].id);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch2D_.size() * sizeof(Vertex2D)),
                  batch2D_.data(), GL_STREAM_DRAW);
@@ -967,17 +986,22 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_);
-    glUniform2f(uu_.screen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uu_.tex, 0);
+    for (const UiProgram& p : ui_) {
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     unsigned bound = white_;
-    auto use = [&](unsigned texture) {
-        if (texture != bound) {
-            flush2D(bound);
+    int kind = 0;
+    // A batch shares one picture and one program; the white picture is never sampled.
+    auto use = [&](unsigned texture, bool radial = false) {
+        const int k = (texture != white_ ? kSample : 0) | (radial ? kRadial : 0);
+        if (texture != bound || k != kind) {
+            flush2D(bound, kind);
             bound = texture;
+            kind = k;
         }
     };
     // Scissor boxes count from the bottom left in whole pixels.
@@ -987,7 +1011,7 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
                           (!clip || (clip->x == clipped->x && clip->y == clipped->y &&
                                      clip->width == clipped->width && clip->height == clipped->height));
         if (same) return;
-        flush2D(bound);
+        flush2D(bound, kind);
         clipped = clip;
         if (!clip) {
             glDisable(GL_SCISSOR_TEST);
@@ -1009,7 +1033,7 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
             quad2D(c.rect, c.colour, c.radius, c.border, -1, 0);
             break;
         case GuiCommand::Kind::Picture: {
-            use(textureFor(c.picture));
+            use(textureFor(c.picture), c.fill == GuiFill::Radial);
             GuiRect r = c.rect;
             Vec2 uv1(1, 1);
             float sweep = -1;
@@ -1058,7 +1082,7 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
         }
         }
     }
-    flush2D(bound);
+    flush2D(bound, kind);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

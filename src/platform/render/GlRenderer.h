@@ -72,7 +72,7 @@ private:
     void drawWorldUi(const Mat4& viewProj, Vec3 eye);
     void quad2D(const GuiRect& r, Colour c, float radius, float border, float sweep, float mode,
                 Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1});
-    void flush2D(unsigned texture);
+    void flush2D(unsigned texture, int kind);
     void prune();
 
     RenderStats stats_;
@@ -108,7 +108,13 @@ private:
     };
     MeshProgram mesh_[kMeshModes];
     long pass_ = 0;
-    unsigned skyProgram_ = 0, fxProgram_ = 0, uiProgram_ = 0;
+    static constexpr int kSample = 1, kRadial = 2, kUiKinds = 4;
+    struct UiProgram {
+        unsigned id = 0;
+        int screen = -1;
+    };
+    UiProgram ui_[kUiKinds];
+    unsigned skyProgram_ = 0, fxProgram_ = 0;
     unsigned emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, white_ = 0;
     struct {
         int invViewProj, sky, horizon, fog, sunDir, sunColour, saturation;
@@ -116,9 +122,6 @@ private:
     struct {
         int viewProj, eye, fogColour, fog, round;
     } fu_{};
-    struct {
-        int screen, tex;
-    } uu_{};
 };
 
 } // namespace dh
