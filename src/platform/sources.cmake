@@ -4,6 +4,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Behaviour.cpp
   platform/Component.cpp
   platform/Contract.cpp
+  platform/FieldScan.cpp
   platform/FixedStep.cpp
   platform/PoseInterpolation.cpp
   platform/Input.cpp
