@@ -15,6 +15,7 @@ list(APPEND PLATFORM_SOURCES
   platform/render/MeshRenderer.cpp
   platform/render/NullRenderer.cpp
   platform/render/ParticleEmitter.cpp
+  platform/render/PngEncoder.cpp
   platform/render/RenderList.cpp
   platform/render/RenderScene.cpp
   platform/render/TextRaster.cpp
