@@ -70,6 +70,11 @@ int CharacterController::move(Vec3 motion) {
     const float skin = std::max(1e-3f, skinWidth);
     const std::uint32_t mask = physics->collisionMask(layerIndex());
     const Vec3 start = worldCenter();
+    // Every query below stays within this of the start (each slide travels at most its motion),
+    // so one search of the world serves them all; the push-out's few millimetres fit in the slack.
+    const float climb = std::max(0.0f, stepOffset);
+    const float reach = std::abs(motion.x) + std::abs(motion.y) + std::abs(motion.z) + 2 * climb + 4 * skin + 0.05f;
+    const PhysicsWorld::CapsuleMove scope(*physics, start, r, h, reach, mask, this);
     const Vec3 from = start + physics->capsulePushOut(start, r, h, mask, this);
     const Vec3 horizontal(motion.x, 0.0f, motion.z);
     // Ledges higher than a step above the feet are walls, not ground.
@@ -112,7 +117,7 @@ int CharacterController::move(Vec3 motion) {
     const Vec3 delta = end - start;
     SceneObject& o = *object();
     o.setPosition(o.position() + delta);
-    physics->placeNow(*this);
+    physics->placeLater(*this);
     const float dt = world().deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vec3(0.0f);
     grounded_ = grounded;
