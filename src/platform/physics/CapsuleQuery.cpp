@@ -184,10 +184,18 @@ bool entry(const Capsule& cap, Vec3 d, float limit, const Vec3 (&tri)[3], Vec3 n
             found = true;
         }
     };
+    // The capsules around one end's edges lie within r of that end's plane: a ray staying farther
+    // from it cannot enter them.
+    auto nearPlane = [&](Vec3 shift) {
+        constexpr float margin = 1e-3f;
+        const float start = glm::dot(n, o - tri[0] - shift), end = start + glm::dot(n, d) * limit;
+        return std::min(start, end) <= r + margin && std::max(start, end) >= -r - margin;
+    };
+    const bool upper = nearPlane(a), lower = nearPlane(-a);
     for (int k = 0; k < 3; ++k) {
         const Vec3 p = tri[k], q = tri[(k + 1) % 3];
-        consider(p + a, q + a, a);
-        consider(p - a, q - a, -a);
+        if (upper) consider(p + a, q + a, a);
+        if (lower) consider(p - a, q - a, -a);
         consider(p - a, p + a, Vec3(0.0f));
     }
     if (!found) return false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Log.h"
 #include "platform/physics/BulletMath.h"
@@ -640,6 +641,8 @@ bool PhysicsWorld::reshape(ColliderProxy& p, Vec3 scale) {
     const Collider::ShapeKey key = p.collider->shapeKey();
     if (p.shape && key == p.key && scale == p.shapeScale) return false;
     if (p.shape) impl_->retired.push_back(std::move(p.shape));
+    for (TerrainGrid::Patch& patch : impl_->move.patches)
+        patch.clear(); // a new grid may take the old one's place
     p.shape = p.collider->makeShape(scale);
     p.key = key;
     p.shapeScale = scale;
@@ -671,6 +674,9 @@ void PhysicsWorld::makeStandalone(ColliderProxy& p) {
 void PhysicsWorld::dropStandalone(ColliderProxy& p) {
     if (!p.object) return;
     impl_->move.valid = false;
+    if (p.ground)
+        for (TerrainGrid::Patch& patch : impl_->move.patches)
+            patch.clear();
     if (p.ground) std::erase(impl_->grounds, &p);
     p.ground = false;
     impl_->dynamics.removeCollisionObject(p.object.get());
@@ -1044,11 +1050,16 @@ Capsule capsuleOf(Vec3 center, float radius, float height) {
 template <class Query> bool onGround(const ColliderProxy& g, const Capsule& capsule, Vec3& dir, CapsuleContact& c,
                                      Query&& query) {
     const btTransform& pose = g.object->getWorldTransform();
-    const btMatrix3x3 toLocal = pose.getBasis().transpose();
+    // Grounds mostly lie in the world's frame as they are.
+    const bool inPlace = pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity();
     Capsule local = capsule;
-    local.center = fromBt(pose.invXform(toBt(capsule.center)));
-    local.axis = fromBt(toLocal * toBt(capsule.axis));
-    const Vec3 localDir = fromBt(toLocal * toBt(dir));
+    Vec3 localDir = dir;
+    if (!inPlace) {
+        const btMatrix3x3 toLocal = pose.getBasis().transpose();
+        local.center = fromBt(pose.invXform(toBt(capsule.center)));
+        local.axis = fromBt(toLocal * toBt(capsule.axis));
+        localDir = fromBt(toLocal * toBt(dir));
+    }
     const btCollisionShape& shape = *g.object->getCollisionShape();
     bool found = false;
     if (shape.getShapeType() == STATIC_PLANE_PROXYTYPE) {
@@ -1057,7 +1068,7 @@ template <class Query> bool onGround(const ColliderProxy& g, const Capsule& caps
     } else {
         found = query(local, localDir, Vec3(0.0f), 0.0f, static_cast<const TerrainGrid*>(shape.getUserPointer()));
     }
-    if (!found) return false;
+    if (!found || inPlace) return found;
     c.point = fromBt(pose * toBt(c.point));
     c.normal = fromBt(pose.getBasis() * toBt(c.normal));
     return true;
@@ -1071,10 +1082,10 @@ bool PhysicsWorld::groundAccepts(const ColliderProxy& g, std::uint32_t layerMask
 
 namespace {
 
-// The box of an upright capsule at `center`, as Bullet's capsule shape works it out.
-void capsuleBox(const btCapsuleShape& shape, const btVector3& center, btVector3& lo, btVector3& hi) {
-    btVector3 extent(shape.getRadius(), shape.getRadius(), shape.getRadius());
-    extent[1] += shape.getHalfHeight();
+// The box of an upright capsule at `center`, as Bullet works it out for uprightCapsule's shape.
+void capsuleBox(float radius, float height, const btVector3& center, btVector3& lo, btVector3& hi) {
+    const float r = std::max(1e-3f, radius), halfHeight = 0.5f * std::max(0.0f, height - 2.0f * r);
+    const btVector3 extent(r, r + halfHeight, r);
     lo = center - extent;
     hi = center + extent;
 }
@@ -1119,21 +1130,22 @@ bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 dir
     float length;
     if (!normalisedRay(direction, maxDistance, unit, length)) return false;
     prepare(ignore);
-    btCapsuleShape shape = uprightCapsule(radius, height);
+    std::optional<btCapsuleShape> shape; // made for the first Bullet object to test
     const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
     ClosestSweep cb(layerMask, skip, toBt(unit));
     // Bullet's own sweep test would also work out the turn between two equal rotations.
     const btTransform from = uprightAt(toBt(center)), to = uprightAt(toBt(center + unit * length));
     btVector3 lo, hi, endLo, endHi;
-    capsuleBox(shape, from.getOrigin(), lo, hi);
-    capsuleBox(shape, to.getOrigin(), endLo, endHi);
+    capsuleBox(radius, height, from.getOrigin(), lo, hi);
+    capsuleBox(radius, height, to.getOrigin(), endLo, endHi);
     lo.setMin(endLo);
     hi.setMax(endHi);
     const GatheredMove& move = impl_->move;
     forCandidates(impl_->broadphase, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
-        if (cb.m_closestHitFraction > 0 && cb.needsCollision(object->getBroadphaseHandle()))
-            btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), cb, 0);
+        if (!(cb.m_closestHitFraction > 0) || !cb.needsCollision(object->getBroadphaseHandle())) return;
+        if (!shape) shape.emplace(uprightCapsule(radius, height));
+        btCollisionWorld::objectQuerySingle(&*shape, from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb, 0);
     });
     ColliderProxy* found = cb.found;
     CapsuleContact best{length * cb.m_closestHitFraction, fromBt(cb.normal), fromBt(cb.point)};
@@ -1176,7 +1188,7 @@ Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::
         probe.setWorldTransform(uprightAt(toBt(center + total)));
         DeepestContact cb(&probe, skip, layerMask);
         btVector3 lo, hi;
-        capsuleBox(shape, probe.getWorldTransform().getOrigin(), lo, hi);
+        capsuleBox(radius, height, probe.getWorldTransform().getOrigin(), lo, hi);
         forCandidates(impl_->broadphase, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
             if (object != &probe && cb.needsCollision(object->getBroadphaseHandle()))
                 impl_->dynamics.contactPairTest(&probe, object, cb);
@@ -1217,9 +1229,8 @@ PhysicsWorld::CapsuleMove::CapsuleMove(PhysicsWorld& physics, Vec3 center, float
     m.height = height;
     m.mask = layerMask;
     m.ignore = ignore;
-    const btCapsuleShape shape = uprightCapsule(radius, height);
     const btVector3 grow(reach, reach, reach);
-    capsuleBox(shape, toBt(center), m.lo, m.hi);
+    capsuleBox(radius, height, toBt(center), m.lo, m.hi);
     m.lo -= grow;
     m.hi += grow;
     // The same objects every sweep and push-out of this capsule would take.
@@ -1242,10 +1253,12 @@ PhysicsWorld::CapsuleMove::CapsuleMove(PhysicsWorld& physics, Vec3 center, float
     m.patches.resize(impl.grounds.size());
     for (std::size_t i = 0; i < impl.grounds.size(); ++i) {
         TerrainGrid::Patch& patch = m.patches[i];
-        patch.clear();
         const btCollisionObject& ground = *impl.grounds[i]->object;
         const auto* grid = static_cast<const TerrainGrid*>(ground.getCollisionShape()->getUserPointer());
-        if (!grid || ground.getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE) continue;
+        if (!grid || ground.getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE) {
+            patch.clear();
+            continue;
+        }
         const btTransform& pose = ground.getWorldTransform();
         const Vec3 local = fromBt(pose.invXform(toBt(capsule.center)));
         const Vec3 axis = fromBt(pose.getBasis().transpose() * toBt(capsule.axis));

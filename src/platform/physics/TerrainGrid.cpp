@@ -132,7 +132,9 @@ bool TerrainGrid::raycast(Vec3 origin, Vec3 dir, float maxDistance, float& dista
 bool TerrainGrid::cellsIn(Vec3 lo, Vec3 hi, CellRange& range) const {
     if (hi.y < minY_ || lo.y > maxY_) return false;
     auto cell = [](float v, float origin, float size, int count) {
-        return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, count - 1);
+        const float at = (v - origin) / size;
+        if (!(at >= 0)) return 0;
+        return at >= static_cast<float>(count) ? count - 1 : static_cast<int>(at); // floor, without the call
     };
     const float right = x0_ + static_cast<float>(nx_) * cellX_, far = z0_ + static_cast<float>(nz_) * cellZ_;
     if (hi.x < x0_ || lo.x > right || hi.z < z0_ || lo.z > far) return false;
@@ -149,15 +151,20 @@ void TerrainGrid::triangles(int i, int j, CapsuleQuery::Triangle (&out)[2]) cons
 }
 
 void TerrainGrid::gather(Vec3 lo, Vec3 hi, Patch& patch) const {
-    patch.grid_ = nullptr;
     CellRange r;
-    if (!cellsIn(lo, hi, r)) return;
+    if (!cellsIn(lo, hi, r)) {
+        patch.grid_ = nullptr;
+        return;
+    }
+    if (patch.grid_ == this && r.i0 >= patch.i0_ && r.i1 <= patch.i1_ && r.j0 >= patch.j0_ && r.j1 <= patch.j1_)
+        return;
     patch.grid_ = this;
-    patch.i0_ = r.i0;
-    patch.i1_ = r.i1;
-    patch.j0_ = r.j0;
-    patch.j1_ = r.j1;
-    patch.cells_.assign(static_cast<std::size_t>((r.i1 - r.i0 + 1) * (r.j1 - r.j0 + 1)), Patch::Cell{});
+    patch.i0_ = std::max(0, r.i0 - 1);
+    patch.i1_ = std::min(nx_ - 1, r.i1 + 1);
+    patch.j0_ = std::max(0, r.j0 - 1);
+    patch.j1_ = std::min(nz_ - 1, r.j1 + 1);
+    patch.cells_.assign(static_cast<std::size_t>((patch.i1_ - patch.i0_ + 1) * (patch.j1_ - patch.j0_ + 1)),
+                        Patch::Cell{});
 }
 
 template <class Fn> void TerrainGrid::forTrianglesIn(Vec3 lo, Vec3 hi, Patch* patch, Fn&& fn) const {

@@ -29,7 +29,7 @@ public:
     // is solid below its surface, so rays from beneath do not hit it.
     bool raycast(Vec3 origin, Vec3 dir, float maxDistance, float& distance, Vec3& normal) const;
     // The cells of one small place, gathered once for many capsule queries there (a character's
-    // move); their triangles are prepared when first tested. Queries reaching outside it, or given
+    // moves); their triangles are prepared when first tested. Queries reaching outside it, or given
     // a patch of another grid, read the grid itself.
     class Patch {
     public:
@@ -45,7 +45,8 @@ public:
         int i0_ = 0, i1_ = -1, j0_ = 0, j1_ = -1;
         std::vector<Cell> cells_; // row by row
     };
-    // Gathers the cells of the box [lo, hi] into `patch`.
+    // Makes `patch` hold the cells of the box [lo, hi]: kept as it is when it holds them already
+    // (with the triangles it prepared), else gathered anew with a cell more on every side.
     void gather(Vec3 lo, Vec3 hi, Patch& patch) const;
 
     // The first touch of a capsule swept along unit `dir` within `maxDistance`, in the grid's frame.
