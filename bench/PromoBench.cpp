@@ -9,23 +9,12 @@
 #include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/render/PngEncoder.h"
 #include "platform/render/Texture.h"
 #include "platform/web/Network.h"
 #include "platform/web/PictureDecoder.h"
 #include "platform/web/WebClient.h"
 #include "promo/AdIDs.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 #ifdef DINOHUNT_TEST_SERVER
 #include "platform/web/TestServer.h"
@@ -55,12 +44,7 @@ void BM_DecodePromoPicture512(benchmark::State& state) {
     std::vector<unsigned char> rgba(512 * 512 * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
-        },
-        &png, 512, 512, 4, rgba.data(), 512 * 4);
+    const std::string png = encodePng(rgba.data(), 512, 512);
     for (auto _ : state) {
         std::string why;
         auto t = PictureDecoder::decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), &why);

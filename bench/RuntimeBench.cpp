@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderScene.h"
+#include "PlainTicker.h"
 
 extern char** environ;
 
@@ -138,21 +139,7 @@ void BM_FrameStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The same work as a hand-written C++ loop: each behaviour a heap object next to its owner (a
-// name and a transform, as a scene object has), a virtual call each, its flags checked.
-struct PlainOwner {
-    std::string name;
-    float transform[10] = {};
-    std::vector<void*> children, components;
-};
-struct PlainTicker {
-    virtual ~PlainTicker() = default;
-    virtual void tick() { ++ticks; }
-    PlainOwner* owner = nullptr;
-    bool enabled = true, active = true;
-    int ticks = 0;
-};
-
+// The same work as a hand-written C++ loop (PlainTicker.h).
 void BM_PlainLoop(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     std::vector<std::unique_ptr<PlainOwner>> owners;

@@ -1,6 +1,5 @@
 dinohunt_bench(promo_bench PromoBench.cpp)
 target_link_libraries(promo_bench PRIVATE pugixml::pugixml)
-target_include_directories(promo_bench SYSTEM PRIVATE /usr/include/stb)
 # The longest-frame figure needs the loopback test server, which the test suite builds.
 if(TARGET dh_test_server)
   target_link_libraries(promo_bench PRIVATE dh_test_server)

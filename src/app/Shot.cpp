@@ -20,20 +20,10 @@
 #include "platform/World.h"
 #include "platform/render/GlFramebuffer.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/PngEncoder.h"
 #include "platform/render/Gui.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/GlContext.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace dh {
 
@@ -106,13 +96,8 @@ int runShot(int argc, char** argv) {
     renderer->render(world, o.width, o.height);
     const std::vector<std::uint8_t> pixels = target->read();
     // Quick to write beats a few kilobytes saved: shots are for looking at and for tests.
-    stbi_write_png_compression_level = 1;
-    std::string png;
-    const auto append = [](void* into, void* data, int size) {
-        static_cast<std::string*>(into)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-    };
-    if (!stbi_write_png_to_func(append, &png, o.width, o.height, 4, pixels.data(), o.width * 4))
-        return fail(1, "cannot encode the picture for " + *o.out);
+    const std::string png = encodePng(pixels.data(), o.width, o.height, 1);
+    if (png.empty()) return fail(1, "cannot encode the picture for " + *o.out);
     if (!OutputFile::write(*o.out, png, &error)) return fail(1, error);
     const RenderStats& s = renderer->stats();
     Log::line("shot: " + *o.out + " " + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +

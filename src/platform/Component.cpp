@@ -1,12 +1,22 @@
 #include "platform/Component.h"
 
+#include "platform/ComponentPool.h"
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
 namespace dh {
 
-World& Component::world() const { return object_->world(); }
+void* Component::operator new(std::size_t size) {
+    return ComponentPool::allocate(size);
+}
+void Component::operator delete(void* block, std::size_t size) {
+    ComponentPool::release(block, size);
+}
+
+World& Component::world() const {
+    return object_->world();
+}
 
 const std::string& Component::typeName() const {
     static const std::string unknown = "?";

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <new>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -16,6 +18,16 @@ struct TypeInfo;
 class Component : public Object {
 public:
     ~Component() override = default;
+
+    // Components come from the component pool (see ComponentPool), so the frame loop reads them in order.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) {
+        ::operator delete(block, align);
+    }
 
     SceneObject* object() const { return object_; }
     World& world() const;

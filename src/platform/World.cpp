@@ -280,11 +280,10 @@ void World::runStarts() {
 }
 
 void World::runFrames() {
+    // Components come from the component pool in the order they were made, so this walks memory
+    // in order and the processor's own prefetching keeps up.
     const std::size_t n = frameList_.size();
-    // Behaviours lie scattered over the heap: asking for one a few places ahead hides the wait.
-    constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + ahead < n) __builtin_prefetch(frameList_[i + ahead]);
         Component* c = frameList_[i];
         // running_ holds exactly while the component is enabled, alive and active in hierarchy,
         // so the loop never touches the object.

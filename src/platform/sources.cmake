@@ -3,7 +3,9 @@ list(APPEND PLATFORM_SOURCES
   platform/Assets.cpp
   platform/Behaviour.cpp
   platform/Component.cpp
+  platform/ComponentPool.cpp
   platform/Contract.cpp
+  platform/FieldScan.cpp
   platform/FixedStep.cpp
   platform/PoseInterpolation.cpp
   platform/Input.cpp

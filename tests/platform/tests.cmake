@@ -17,6 +17,7 @@ dinohunt_test(dh_runtime_tests
   platform/RuntimeFixtures.cpp
   platform/LifecycleTest.cpp
   platform/PathologicalSceneTest.cpp
+  platform/ComponentPoolTest.cpp
   platform/InvokeTest.cpp
   platform/RoutineTest.cpp
   platform/RegistryTest.cpp

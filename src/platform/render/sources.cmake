@@ -15,8 +15,11 @@ list(APPEND PLATFORM_SOURCES
   platform/render/MeshRenderer.cpp
   platform/render/NullRenderer.cpp
   platform/render/ParticleEmitter.cpp
+  platform/render/PngEncoder.cpp
   platform/render/RenderList.cpp
   platform/render/RenderScene.cpp
+  platform/render/SpringArm.cpp
+  platform/render/SpringArmSystem.cpp
   platform/render/TextRaster.cpp
   platform/render/Texture.cpp
 )

@@ -4,17 +4,7 @@
 #include <httplib.h>
 #include <vector>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/render/PngEncoder.h"
 
 namespace dh::test {
 
@@ -22,13 +12,7 @@ std::string TestServer::png(int width, int height) {
     std::vector<unsigned char> rgba(static_cast<std::size_t>(width * height * 4));
     for (std::size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = static_cast<unsigned char>(i * 7);
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
-        },
-        &out, width, height, 4, rgba.data(), width * 4);
-    return out;
+    return encodePng(rgba.data(), width, height);
 }
 
 namespace {

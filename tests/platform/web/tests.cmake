@@ -3,7 +3,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(dh_test_server STATIC platform/web/TestServer.cpp)
 target_include_directories(dh_test_server PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(dh_test_server PUBLIC PkgConfig::HTTPLIB Threads::Threads)
-target_include_directories(dh_test_server SYSTEM PRIVATE /usr/include/stb)
+# Its users link the platform (for the PNG encoder); it only needs the headers.
+target_include_directories(dh_test_server PRIVATE $<TARGET_PROPERTY:dh_platform,INTERFACE_INCLUDE_DIRECTORIES>)
 
 dinohunt_test(dh_web_tests
   platform/web/WebClientTest.cpp

@@ -1,0 +1,9 @@
+#include "PlainTicker.h"
+
+namespace dh {
+
+void PlainTicker::tick() {
+    ++ticks;
+}
+
+} // namespace dh
