@@ -103,8 +103,8 @@ void BM_Level20Xray(benchmark::State& state) {
 void BM_Level20BulletCamera(benchmark::State& state) {
     hunt(state, View::BulletCamera);
 }
-BENCHMARK(BM_Level20Hunt)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(BM_Level20Xray)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(BM_Level20BulletCamera)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Level20Hunt)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Level20Xray)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Level20BulletCamera)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
 
 } // namespace

@@ -32,9 +32,10 @@ void attribute(GLuint index, GLint count, GLenum type, GLboolean normalized, GLs
 }
 
 // Faces are flat, so a face's normal comes from how its position changes across the screen: no
-// normals go through the vertex stage, which llvmpipe runs on one thread. Mode bits: 1 textured,
-// 2 X-ray (translucent, bright rims), 4 unlit.
-const char* const kMeshVs = R"(#version 300 es
+// normals go through the vertex stage, which llvmpipe runs on one thread. Each mix of TEXTURED,
+// XRAY (translucent, bright rims) and UNLIT is its own program: a software rasteriser runs both
+// sides of a branch, so a switch on a uniform would cost every pixel the texture fetch and the rims.
+const char* const kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec2 aUv;
@@ -42,21 +43,28 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec4 vColour;
+#if TEXTURED
 out vec2 vUv;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vColour = aColour;
+#if TEXTURED
     vUv = aUv;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* const kMeshFs = R"(#version 300 es
+const char* const kMeshFs = R"(
 precision highp float;
 in vec3 vWorld;
 in vec4 vColour;
+#if TEXTURED
 in vec2 vUv;
+uniform sampler2D uTex;
+#endif
 uniform vec4 uColour;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
@@ -66,13 +74,13 @@ uniform vec3 uSkyTint;
 uniform vec3 uFogColour;
 uniform vec2 uFog;
 uniform vec3 uEye;
-uniform int uMode;
 uniform float uSaturation;
-uniform sampler2D uTex;
 out vec4 fragColour;
 void main() {
     vec4 base = vColour * uColour;
-    if ((uMode & 1) != 0) base *= texture(uTex, vUv);
+#if TEXTURED
+    base *= texture(uTex, vUv);
+#endif
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
@@ -80,21 +88,23 @@ void main() {
     if (dot(n, toEye) < 0.0) n = -n;
     vec3 rgb = base.rgb;
     float alpha = base.a;
-    if ((uMode & 4) == 0) {
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        vec3 hemi = mix(vec3(0.62, 0.6, 0.58), uSkyTint, n.y * 0.5 + 0.5);
-        rgb *= uLightColour * (uAmbient * hemi + (1.0 - uAmbient) * 1.25 * diffuse * uIntensity);
-        if ((uMode & 2) == 0) rgb = mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation);
-    }
-    if ((uMode & 2) != 0) {
-        float rim = 1.0 - abs(dot(n, toEye / max(dist, 0.0001)));
-        alpha *= 0.15 + 0.75 * rim * rim;
-        rgb += uLightColour * rim * 0.3;
-    }
-    if ((uMode & 4) == 0) {
-        float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        rgb = mix(rgb, uFogColour, f * f * (3.0 - 2.0 * f));
-    }
+#if !UNLIT
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 hemi = mix(vec3(0.62, 0.6, 0.58), uSkyTint, n.y * 0.5 + 0.5);
+    rgb *= uLightColour * (uAmbient * hemi + (1.0 - uAmbient) * 1.25 * diffuse * uIntensity);
+#if !XRAY
+    rgb = mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation);
+#endif
+#endif
+#if XRAY
+    float rim = 1.0 - abs(dot(n, toEye / max(dist, 0.0001)));
+    alpha *= 0.15 + 0.75 * rim * rim;
+    rgb += uLightColour * rim * 0.3;
+#endif
+#if !UNLIT
+    float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    rgb = mix(rgb, uFogColour, f * f * (3.0 - 2.0 * f));
+#endif
     fragColour = vec4(rgb, alpha);
 }
 )"; // The sky is drawn after the solid world, at the far plane, so only pixels nothing covers pay for
@@ -180,8 +190,10 @@ void main() {
 )";
 
 // 2D: rounded boxes, rings, pictures, text and radial meters, all from one quad format.
-// Mode: 0 solid, 1 picture (RGBA), 2 text (alpha of the picture, colour of the vertex).
-const char* const kUiVs = R"(#version 300 es
+// Mode: 0 solid, 1 picture (RGBA), 2 text (alpha of the picture, colour of the vertex). Programs
+// that SAMPLE a picture and cut a RADIAL sweep are apart from the plain one, which most of the
+// HUD's pixels need.
+const char* const kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -201,13 +213,15 @@ void main() {
 }
 )";
 
-const char* const kUiFs = R"(#version 300 es
+const char* const kUiFs = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
 in vec4 vLocal;
 in vec4 vParams;
+#if SAMPLE
 uniform sampler2D uTex;
+#endif
 out vec4 fragColour;
 float roundBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
@@ -215,17 +229,21 @@ float roundBox(vec2 p, vec2 b, float r) {
 }
 void main() {
     vec4 c = vColour;
+#if SAMPLE
     vec4 t = texture(uTex, vUv);
     if (vParams.w > 1.5) c.a *= t.a;
     else if (vParams.w > 0.5) c *= t;
+#endif
     float r = min(vParams.x, min(vLocal.z, vLocal.w));
     float d = roundBox(vLocal.xy, vLocal.zw, r);
     float cover = clamp(0.5 - d, 0.0, 1.0);
     if (vParams.y > 0.0) cover *= clamp(0.5 + d + vParams.y, 0.0, 1.0);
+#if RADIAL
     if (vParams.z >= 0.0) {
         float a = atan(vLocal.x, -vLocal.y);
         if ((a < 0.0 ? a + 6.2831853 : a) / 6.2831853 > vParams.z) discard;
     }
+#endif
     c.a *= cover;
     if (c.a <= 0.002) discard;
     fragColour = c;
@@ -309,24 +327,49 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error) {
 }
 
 bool GlRenderer::init(std::string* error) {
-    meshProgram_ = link(kMeshVs, kMeshFs, "mesh", error);
-    skyProgram_ = meshProgram_ ? link(kSkyVs, kSkyFs, "sky", error) : 0;
+    for (int mode = 0; mode < kMeshModes; ++mode) {
+        const std::string defines = std::string("#version 300 es\n#define TEXTURED ") + ((mode & kTextured) ? "1" : "0") +
+                                    "\n#define XRAY " + ((mode & kXray) ? "1" : "0") + "\n#define UNLIT " +
+                                    ((mode & kUnlit) ? "1" : "0") + "\n";
+        MeshProgram& m = mesh_[mode];
+        m.id = link((defines + kMeshVs).c_str(), (defines + kMeshFs).c_str(), "mesh", error);
+        if (!m.id) return false;
+        auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+        m.model = u("uModel");
+        m.viewProj = u("uViewProj");
+        m.colour = u("uColour");
+        m.lightDir = u("uLightDir");
+        m.lightColour = u("uLightColour");
+        m.intensity = u("uIntensity");
+        m.ambient = u("uAmbient");
+        m.skyTint = u("uSkyTint");
+        m.fogColour = u("uFogColour");
+        m.fog = u("uFog");
+        m.eye = u("uEye");
+        m.saturation = u("uSaturation");
+        glUseProgram(m.id);
+        glUniform1i(u("uTex"), 0);
+    }
+    skyProgram_ = link(kSkyVs, kSkyFs, "sky", error);
     fxProgram_ = skyProgram_ ? link(kFxVs, kFxFs, "effects", error) : 0;
-    uiProgram_ = fxProgram_ ? link(kUiVs, kUiFs, "ui", error) : 0;
-    if (!uiProgram_) return false;
+    if (!fxProgram_) return false;
+    for (int kind = 0; kind < kUiKinds; ++kind) {
+        const std::string defines = std::string("#version 300 es\n#define SAMPLE ") + ((kind & kSample) ? "1" : "0") +
+                                    "\n#define RADIAL " + ((kind & kRadial) ? "1" : "0") + "\n";
+        UiProgram& p = ui_[kind];
+        p.id = link((defines + kUiVs).c_str(), (defines + kUiFs).c_str(), "ui", error);
+        if (!p.id) return false;
+        p.screen = glGetUniformLocation(p.id, "uScreen");
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
+    }
 
     auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
-    mu_ = {u(meshProgram_, "uModel"),    u(meshProgram_, "uViewProj"),    u(meshProgram_, "uColour"),
-           u(meshProgram_, "uLightDir"), u(meshProgram_, "uLightColour"), u(meshProgram_, "uIntensity"),
-           u(meshProgram_, "uAmbient"),  u(meshProgram_, "uSkyTint"),     u(meshProgram_, "uFogColour"),
-           u(meshProgram_, "uFog"),      u(meshProgram_, "uEye"),         u(meshProgram_, "uMode"),
-           u(meshProgram_, "uTex"),      u(meshProgram_, "uSaturation")};
     su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uSky"),    u(skyProgram_, "uHorizon"),
            u(skyProgram_, "uFog"),         u(skyProgram_, "uSunDir"), u(skyProgram_, "uSunColour"),
            u(skyProgram_, "uSaturation")};
     fu_ = {u(fxProgram_, "uViewProj"), u(fxProgram_, "uEye"), u(fxProgram_, "uFogColour"),
            u(fxProgram_, "uFog"), u(fxProgram_, "uRound")};
-    uu_ = {u(uiProgram_, "uScreen"), u(uiProgram_, "uTex")};
 
     glGenVertexArrays(1, &emptyVao_);
 
@@ -373,7 +416,11 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &fxVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (unsigned p : {meshProgram_, skyProgram_, fxProgram_, uiProgram_})
+    for (const MeshProgram& m : mesh_)
+        if (m.id) glDeleteProgram(m.id);
+    for (const UiProgram& p : ui_)
+        if (p.id) glDeleteProgram(p.id);
+    for (unsigned p : {skyProgram_, fxProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -583,18 +630,28 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
     const SkySettings& e = scene_.environment;
     const SunLight& s = scene_.sun;
     const Frustum frustum(viewProj);
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(mu_.lightDir, s.direction.x, s.direction.y, s.direction.z);
-    glUniform3f(mu_.lightColour, s.colour.r, s.colour.g, s.colour.b);
-    glUniform1f(mu_.intensity, s.intensity);
-    glUniform1f(mu_.ambient, s.ambient);
-    glUniform1f(mu_.saturation, s.saturation);
-    glUniform3f(mu_.skyTint, 0.85f + 0.3f * e.sky.r, 0.85f + 0.3f * e.sky.g, 0.85f + 0.3f * e.sky.b);
-    glUniform3f(mu_.fogColour, e.fog.r * s.colour.r, e.fog.g * s.colour.g, e.fog.b * s.colour.b);
-    glUniform2f(mu_.fog, e.fogStart, e.fogEnd);
-    glUniform3f(mu_.eye, eye.x, eye.y, eye.z);
-    glUniform1i(mu_.tex, 0);
+    ++pass_;
+    const Vec3 skyTint(0.85f + 0.3f * e.sky.r, 0.85f + 0.3f * e.sky.g, 0.85f + 0.3f * e.sky.b);
+    // Each program gets the pass's shared values when it is first used in the pass.
+    const MeshProgram* current = nullptr;
+    auto use = [&](int mode) {
+        MeshProgram& p = mesh_[mode];
+        if (&p == current) return;
+        current = &p;
+        glUseProgram(p.id);
+        if (p.pass == pass_) return;
+        p.pass = pass_;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(p.lightDir, s.direction.x, s.direction.y, s.direction.z);
+        glUniform3f(p.lightColour, s.colour.r, s.colour.g, s.colour.b);
+        glUniform1f(p.intensity, s.intensity);
+        glUniform1f(p.ambient, s.ambient);
+        glUniform1f(p.saturation, s.saturation);
+        glUniform3f(p.skyTint, skyTint.x, skyTint.y, skyTint.z);
+        glUniform3f(p.fogColour, e.fog.r * s.colour.r, e.fog.g * s.colour.g, e.fog.b * s.colour.b);
+        glUniform2f(p.fog, e.fogStart, e.fogEnd);
+        glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    };
     glActiveTexture(GL_TEXTURE0);
     const Material plain;
     // Solid things nearest first, so hidden pixels fail the depth test before they are shaded;
@@ -617,19 +674,27 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
     }
     std::sort(visible_.begin(), visible_.end(),
               [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    GLenum frontFace = GL_CCW;
     for (const Visible& v : visible_) {
         const DrawItem& item = *v.item;
         const GpuMesh& g = *v.gpu;
         const Material& m = item.material ? *item.material : plain;
         std::shared_ptr<const Texture> picture = m.picture;
         if (!picture && !m.texture.empty()) picture = Texture::fromAsset(m.texture);
-        const int mode = (picture ? 1 : 0) | (translucent ? 2 : 0) | (m.unlit || m.glow ? 4 : 0);
-        glUniform1i(mu_.mode, mode);
-        glBindTexture(GL_TEXTURE_2D, textureFor(picture));
-        glUniform4f(mu_.colour, m.colour.r, m.colour.g, m.colour.b, m.colour.a);
-        glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &item.model[0][0]);
+        const int mode = (picture ? kTextured : 0) | (translucent ? kXray : 0) | (m.unlit || m.glow ? kUnlit : 0);
+        use(mode);
+        if (picture) glBindTexture(GL_TEXTURE_2D, textureFor(picture));
+        // A program keeps its uniforms: only a colour that changed is sent again.
+        MeshProgram& p = mesh_[mode];
+        if (m.colour.r != p.lastColour.r || m.colour.g != p.lastColour.g || m.colour.b != p.lastColour.b ||
+            m.colour.a != p.lastColour.a) {
+            glUniform4f(p.colour, m.colour.r, m.colour.g, m.colour.b, m.colour.a);
+            p.lastColour = m.colour;
+        }
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, &item.model[0][0]);
         // Our world is left-handed, so front faces wind clockwise on screen; a mirroring scale flips that.
-        glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+        const GLenum front = glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW;
+        if (front != frontFace) glFrontFace(frontFace = front);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
         ++stats_.drawCalls;
@@ -903,8 +968,9 @@ void GlRenderer::quad2D(const GuiRect& r, Colour c, float radius, float border, 
     v(0, r.height, uv0.x, uv1.y);
 }
 
-void GlRenderer::flush2D(unsigned texture) {
+void GlRenderer::flush2D(unsigned texture, int kind) {
     if (batch2D_.empty()) return;
+    glUseProgram(ui_[kind].id);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch2D_.size() * sizeof(Vertex2D)),
                  batch2D_.data(), GL_STREAM_DRAW);
@@ -920,17 +986,22 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_);
-    glUniform2f(uu_.screen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uu_.tex, 0);
+    for (const UiProgram& p : ui_) {
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     unsigned bound = white_;
-    auto use = [&](unsigned texture) {
-        if (texture != bound) {
-            flush2D(bound);
+    int kind = 0;
+    // A batch shares one picture and one program; the white picture is never sampled.
+    auto use = [&](unsigned texture, bool radial = false) {
+        const int k = (texture != white_ ? kSample : 0) | (radial ? kRadial : 0);
+        if (texture != bound || k != kind) {
+            flush2D(bound, kind);
             bound = texture;
+            kind = k;
         }
     };
     // Scissor boxes count from the bottom left in whole pixels.
@@ -940,7 +1011,7 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
                           (!clip || (clip->x == clipped->x && clip->y == clipped->y &&
                                      clip->width == clipped->width && clip->height == clipped->height));
         if (same) return;
-        flush2D(bound);
+        flush2D(bound, kind);
         clipped = clip;
         if (!clip) {
             glDisable(GL_SCISSOR_TEST);
@@ -962,7 +1033,7 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
             quad2D(c.rect, c.colour, c.radius, c.border, -1, 0);
             break;
         case GuiCommand::Kind::Picture: {
-            use(textureFor(c.picture));
+            use(textureFor(c.picture), c.fill == GuiFill::Radial);
             GuiRect r = c.rect;
             Vec2 uv1(1, 1);
             float sweep = -1;
@@ -1011,7 +1082,7 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
         }
         }
     }
-    flush2D(bound);
+    flush2D(bound, kind);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

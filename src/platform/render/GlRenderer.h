@@ -72,7 +72,7 @@ private:
     void drawWorldUi(const Mat4& viewProj, Vec3 eye);
     void quad2D(const GuiRect& r, Colour c, float radius, float border, float sweep, float mode,
                 Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1});
-    void flush2D(unsigned texture);
+    void flush2D(unsigned texture, int kind);
     void prune();
 
     RenderStats stats_;
@@ -97,21 +97,31 @@ private:
     std::vector<WorldQuad> worldUi_;
     long frame_ = 0;
 
-    unsigned meshProgram_ = 0, skyProgram_ = 0, fxProgram_ = 0, uiProgram_ = 0;
+    // Mesh programs by what they do: bits of a mode.
+    static constexpr int kTextured = 1, kXray = 2, kUnlit = 4, kMeshModes = 8;
+    struct MeshProgram {
+        unsigned id = 0;
+        int model = -1, viewProj = -1, colour = -1, lightDir = -1, lightColour = -1, intensity = -1, ambient = -1,
+            skyTint = -1, fogColour = -1, fog = -1, eye = -1, saturation = -1;
+        long pass = -1;                // the drawItems pass whose shared values it holds
+        Colour lastColour{-1, -1, -1, -1}; // the material colour it was last given
+    };
+    MeshProgram mesh_[kMeshModes];
+    long pass_ = 0;
+    static constexpr int kSample = 1, kRadial = 2, kUiKinds = 4;
+    struct UiProgram {
+        unsigned id = 0;
+        int screen = -1;
+    };
+    UiProgram ui_[kUiKinds];
+    unsigned skyProgram_ = 0, fxProgram_ = 0;
     unsigned emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, white_ = 0;
-    struct {
-        int model, viewProj, colour, lightDir, lightColour, intensity, ambient, skyTint, fogColour, fog, eye,
-            mode, tex, saturation;
-    } mu_{};
     struct {
         int invViewProj, sky, horizon, fog, sunDir, sunColour, saturation;
     } su_{};
     struct {
         int viewProj, eye, fogColour, fog, round;
     } fu_{};
-    struct {
-        int screen, tex;
-    } uu_{};
 };
 
 } // namespace dh
