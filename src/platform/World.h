@@ -103,9 +103,6 @@ public:
     void destroy(Component* component, float seconds = 0);
     // Marks a root object to survive scene loads.
     void keepOnLoad(SceneObject* object);
-    // Grows each time an object of this world moves to another parent (systems that cache what
-    // lies above an object, such as the physics' owning body, look again when it changed).
-    std::uint64_t reparentCount() const { return reparents_; }
 
     // Finding. Objects are visited depth first in tree order.
     std::size_t rootCount() const { return roots_.size(); }
@@ -135,6 +132,9 @@ public:
         return out;
     }
     void visit(const std::function<void(SceneObject&)>& fn) const;
+    // Grows whenever an object joins, leaves or moves in the tree (children reordered included) or an
+    // object gains or loses a component: lists kept in tree order know when to re-sort.
+    std::uint64_t treeVersion() const { return treeVersion_; }
     // Active objects only, without entering inactive subtrees.
     void visitActive(const std::function<void(SceneObject&)>& fn) const;
     // The first object, depth first, for which match is true.
@@ -221,7 +221,6 @@ private:
     std::vector<nlohmann::ordered_json> events_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::uint64_t reparents_ = 0;
     std::vector<Component*> frameList_;
     std::vector<Component*> guiList_;
     std::vector<Ref<Component>> startQueue_;
@@ -236,6 +235,7 @@ private:
     std::string pendingScene_;
     bool scenePending_ = false;
     bool inRoutinePhase_ = false;
+    std::uint64_t treeVersion_ = 0;
 };
 
 } // namespace dh
