@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,21 @@ constexpr float kDt = 1.0f / 60;
 constexpr const char* kGuns[] = {"Amrif",   "Pdr",  "Shot2", "Smg",  "Shot",    "Sniper",  "Thumper",
                                  "Minigun", "M64c", "Qk",    "Cq16", "Slugger", "Carbine", "Scrifle"};
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // One level of "GamePlay" played by the bot headless, every gun owned. The load is not timed;
 // "realtime" is game seconds played per wall second over the whole level, "steady" the same for the
-// median frame, and "longest_x" the longest frame over the median one.
+// median frame. "longest_x" and "p99_x" are the longest and the 99th-percentile frame over the
+// median one, in the thread's CPU time: on a shared machine a wall-clock longest frame is only the
+// longest time the thread waited for a core.
 void playLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double game = 0, wall = 0;
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
     for (auto _ : state) {
         auto store = dh::PrefsStore::open(":memory:", nullptr);
         for (const char* key : kGuns)
@@ -39,11 +48,13 @@ void playLevel(benchmark::State& state) {
         const double start = world.time();
         double seconds = 0;
         while (!bot.finished() && world.time() <= dh::Bot::budget) {
+            const double c0 = threadSeconds();
             const auto t0 = std::chrono::steady_clock::now();
             world.beginFrame(kDt);
             bot.act();
             world.runFrame();
             const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            cpuFrames.push_back(threadSeconds() - c0);
             frames.push_back(frame);
             seconds += frame;
         }
@@ -55,12 +66,16 @@ void playLevel(benchmark::State& state) {
     state.counters["game_s"] = benchmark::Counter(game / static_cast<double>(state.iterations()));
     state.counters["realtime"] = benchmark::Counter(wall > 0 ? game / wall : 0);
     if (frames.empty()) return;
-    const double longest = *std::max_element(frames.begin(), frames.end());
     std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
     const double median = frames[frames.size() / 2];
     state.counters["steady"] = benchmark::Counter(median > 0 ? kDt / median : 0);
-    // The longest frame against the median one: one-off work left to the first frames shows here.
-    state.counters["longest_x"] = benchmark::Counter(median > 0 ? longest / median : 0);
+    // The longest frames against the median one: one-off work left to the frames shows here.
+    std::sort(cpuFrames.begin(), cpuFrames.end());
+    const double cpuMedian = cpuFrames[cpuFrames.size() / 2];
+    const double p99 = cpuFrames[cpuFrames.size() * 99 / 100];
+    state.counters["longest_x"] = benchmark::Counter(cpuMedian > 0 ? cpuFrames.back() / cpuMedian : 0);
+    state.counters["p99_x"] = benchmark::Counter(cpuMedian > 0 ? p99 / cpuMedian : 0);
+    state.counters["median_us"] = benchmark::Counter(cpuMedian * 1e6);
 }
 // What `dinohunt sim --bot --levels all` does: the twenty levels one after another, each loaded
 // from a fresh store holding the first gun, loads included.

@@ -2,7 +2,9 @@
 //   build-*/bench/render_bench
 // A busy scene (a desert, ten dinosaurs with health bars, a trace, dust, the HUD and the touch
 // controls) drawn at 1280x720 offscreen and in a window; the launch of `dinohunt` to its first
-// frame and its resident memory; one `dinohunt shot`.
+// frame and its peak resident memory against a bare GLES 3 window's; one `dinohunt shot`.
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <benchmark/benchmark.h>
 
@@ -12,7 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <regex>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
 #include <string>
 #include <unistd.h>
 
@@ -137,36 +142,102 @@ const std::string& scratch() {
     return dir;
 }
 
-// `dinohunt` from exec to its first frame in the window (its own measure from the start of the
-// program), and its peak resident memory after `frames` frames of the busy scene.
-void launch(benchmark::State& state, int frames) {
-    if (display().display().empty()) return state.SkipWithError("no Xvfb");
-    const std::string cmd = "'" DINOHUNT_BINARY "' --scene TestBusy --fps 0 --frames " +
-                            std::to_string(frames) + " --prefs '" + scratch() + "/p.db'";
-    const std::regex summary(R"(window: (\d+) drawn, .*first after (\d+) ms, peak resident (\d+) MB)");
-    double first = 0, resident = 0;
-    long runs = 0;
-    for (auto _ : state) {
-        const std::string out = run(cmd);
-        std::smatch m;
-        if (!std::regex_search(out, m, summary))
-            return state.SkipWithError(("no summary line: " + out).c_str());
-        first += std::stod(m[2]);
-        resident = std::max(resident, std::stod(m[3]));
-        ++runs;
-    }
-    state.counters["firstFrameMs"] = first / static_cast<double>(std::max(runs, 1L));
-    state.counters["residentMB"] = resident;
+struct Launch {
+    double firstMs = -1;   // exec to the line that the first frame is on the screen
+    double residentMb = 0; // the kernel's peak resident set of the process
+    std::string output;
+};
+
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-void BM_LaunchToFirstFrame(benchmark::State& state) {
-    launch(state, 1);
+// Runs a program to its end, timing from just before the exec to the moment its first-frame line
+// arrives; the peak memory is the kernel's count for the child, the same for any program.
+Launch launchOnce(const std::vector<std::string>& args) {
+    Launch l;
+    int fds[2];
+    if (pipe(fds) != 0) return l;
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const auto started = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        l.output = "cannot start " + args[0];
+        return l;
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+        l.output.append(buf, static_cast<std::size_t>(n));
+        if (l.firstMs < 0 && l.output.find("first frame after") != std::string::npos) l.firstMs = msSince(started);
+    }
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) l.firstMs = -1;
+    l.residentMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return l;
 }
-void BM_ResidentAfter600Frames(benchmark::State& state) {
-    launch(state, 600);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
-BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ResidentAfter600Frames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+constexpr int kLaunches = 7, kLaunchFrames = 60;
+
+// `dinohunt` into the menu (level 0) or a level, against the bare GLES 3 window, launched one after
+// the other kLaunches times so that both meet the same load; ratios of the medians.
+void BM_LaunchAgainstBareWindow(benchmark::State& state) {
+    if (display().display().empty()) return state.SkipWithError("no Xvfb");
+    const int level = static_cast<int>(state.range(0));
+    std::vector<std::string> game = {DINOHUNT_BINARY, "--fps", "0", "--frames", std::to_string(kLaunchFrames),
+                                     "--offline", "--prefs", scratch() + "/launch.db"};
+    if (level > 0) game.insert(game.end(), {"--level", std::to_string(level)});
+    const std::vector<std::string> bare = {BARE_WINDOW_BINARY, std::to_string(kLaunchFrames)};
+    std::vector<double> ours, oursMb, floor, floorMb;
+    for (auto _ : state) {
+        for (int i = 0; i < kLaunches; ++i) {
+            const Launch b = launchOnce(bare), g = launchOnce(game);
+            if (b.firstMs < 0) return state.SkipWithError(("bare window: " + b.output).c_str());
+            if (g.firstMs < 0) return state.SkipWithError(("dinohunt: " + g.output).c_str());
+            floor.push_back(b.firstMs);
+            floorMb.push_back(b.residentMb);
+            ours.push_back(g.firstMs);
+            oursMb.push_back(g.residentMb);
+        }
+    }
+    state.counters["firstMs"] = median(ours);
+    state.counters["bareFirstMs"] = median(floor);
+    state.counters["launchRatio"] = median(ours) / median(floor);
+    state.counters["residentMB"] = median(oursMb);
+    state.counters["bareResidentMB"] = median(floorMb);
+    state.counters["residentOverMB"] = median(oursMb) - median(floorMb);
+}
+BENCHMARK(BM_LaunchAgainstBareWindow)
+    ->ArgName("level")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void BM_Shot(benchmark::State& state) {
     if (display().display().empty()) return state.SkipWithError("no Xvfb");

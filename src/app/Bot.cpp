@@ -88,6 +88,10 @@ bool readLevel(const std::string& text, int& out) {
 
 } // namespace
 
+Bot::Bot(World& world, std::uint32_t seed) : world_(world), rng_(seed) {
+    if (Script_Main* main = Script_Main::Script_Main_Reference.get()) survey(*main);
+}
+
 Bot::Tally Bot::tally() const {
     Tally t = tally_;
     if (t.finished) return t;

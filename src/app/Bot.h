@@ -45,7 +45,8 @@ public:
     };
 
     // The seed varies the bot's reaction times, as two players differ.
-    explicit Bot(World& world, std::uint32_t seed = 1) : world_(world), rng_(seed) {}
+    // Made once a level has loaded, it surveys the level at once, so no frame waits on that.
+    explicit Bot(World& world, std::uint32_t seed = 1);
 
     // The next frame's input; call between frames, before World::beginFrame. Its sight lines
     // then query the physics as the last frame left it, rather than bringing the physics' sync of

@@ -74,7 +74,8 @@ void Default_script::die() {
     once = true;
     if (auto* walk = object()->get<MoveScriptDino>()) walk->setEnabled(false);
     if (body_) body_->freezeAll();
-    playState(animator_.get(), "Die");
+    // A dinosaur already falling from a kill shot's bullet falls on instead of starting again.
+    if (!inState(animator_.get(), "Die")) playState(animator_.get(), "Die");
     // A dinosaur already dying by a kill shot keeps its one DestroyDino and its one kill.
     if (!object()->get<DestroyDino>()) object()->add<DestroyDino>();
     if (Lev2) invokeLater("Level_2", 2);

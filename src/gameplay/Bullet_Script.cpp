@@ -33,6 +33,11 @@ void play(SceneObject* o, const char* state) {
     if (auto* animator = o ? o->getInChildren<Animator>(true) : nullptr) animator->play(state);
 }
 
+bool dying(const SceneObject& dino) {
+    const auto* animator = dino.getInChildren<Animator>(true);
+    return animator && animator->currentStateName() == "Die";
+}
+
 } // namespace
 
 void Bullet_Script::onStart() {
@@ -64,8 +69,11 @@ void Bullet_Script::Off() {
     if (self->childCount() > 0)
         if (auto* renderer = self->child(0)->get<MeshRenderer>()) renderer->setEnabled(false);
     if (SceneObject* dino = Dinosaur_.get()) {
-        play(dino, "Die");
-        if (auto* body = dino->get<RigidBody>()) body->freezeAll();
+        // A dinosaur already dying, of its wounds or by an earlier bullet, falls on as it does.
+        if (!dying(*dino)) {
+            play(dino, "Die");
+            if (auto* body = dino->get<RigidBody>()) body->freezeAll();
+        }
         dino->addByTypeName(contract::DestroyDino::type.type());
     }
     world().destroy(Camera_ref.get(), kRemoveDelay);

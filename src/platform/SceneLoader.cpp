@@ -12,8 +12,10 @@
 #include <unordered_map>
 
 #include "platform/Assets.h"
+#include "platform/FieldScan.h"
 #include "platform/JsonText.h"
 #include "platform/StringHash.h"
+#include "platform/World.h"
 
 namespace dh {
 
@@ -545,6 +547,51 @@ bool SceneLoader::parseScene(const std::string& label, const std::string& text, 
     }
     return false;
 }
+
+namespace {
+void prepareNamedTemplates(SceneObject& tree) {
+    forEachField(tree, [](Component& c, const FieldInfo& f) {
+        if (f.valueType == typeid(TemplateRef))
+            SceneLoader::prepareTemplate(static_cast<const TemplateRef*>(f.address(c))->name);
+        else if (f.valueType == typeid(std::vector<TemplateRef>))
+            for (const TemplateRef& ref : *static_cast<const std::vector<TemplateRef>*>(f.address(c)))
+                SceneLoader::prepareTemplate(ref.name);
+    });
+}
+} // namespace
+
+void SceneLoader::prepareTemplate(const std::string& templateName) {
+    auto& cache = compiledTemplates();
+    if (templateName.empty() || cache.contains(templateName)) return;
+    SceneObject* proto = nullptr;
+    // A bad template is not kept: its first copy reports it, as without the preparation.
+    try {
+        proto = cache.emplace(templateName, Builder::compile(templateName)).first->second->proto.get();
+    } catch (const LoadError&) {
+    } catch (const FieldError&) {
+    } catch (const Json::exception&) {
+    }
+    // What its own fields name comes with it (a bullet's impact).
+    if (proto) prepareNamedTemplates(*proto);
+}
+
+bool SceneLoader::templateReady(const std::string& templateName) {
+    return compiledTemplates().contains(templateName);
+}
+
+namespace {
+// Reads every template the fields of a new scene name (bullets, traces, blood, and what those
+// name in turn), so the first shot does not stall on reading and checking files.
+class TemplateWarmup : public WorldSystem {
+public:
+    void sceneLoaded(World& world) override {
+        for (std::size_t i = 0; i < world.rootCount(); ++i) prepareNamedTemplates(*world.root(i));
+    }
+};
+
+const bool templateWarmupRegistered =
+    World::registerSystem(typeid(TemplateWarmup), [] { return std::make_unique<TemplateWarmup>(); });
+} // namespace
 
 std::unique_ptr<SceneObject> SceneLoader::instantiate(const std::string& templateName, std::string* error) {
     try {

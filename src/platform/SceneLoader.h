@@ -31,6 +31,10 @@ public:
     // Parses scene text; `label` names the source in errors.
     static bool parseScene(const std::string& label, const std::string& text, Scene& out, std::string* error);
     static std::unique_ptr<SceneObject> instantiate(const std::string& templateName, std::string* error);
+    // Reads and checks a template ahead of its first copy; a bad one is left for instantiate to report.
+    static void prepareTemplate(const std::string& templateName);
+    // Whether the template has been read and checked (by a copy or a preparation).
+    static bool templateReady(const std::string& templateName);
     // Forgets every template read or compiled so far, for tools that rewrite template files while
     // they run (the fuzzers).
     static void clearCaches();

@@ -5,6 +5,7 @@ list(APPEND PLATFORM_SOURCES
   platform/Component.cpp
   platform/ComponentPool.cpp
   platform/Contract.cpp
+  platform/FieldScan.cpp
   platform/FixedStep.cpp
   platform/PoseInterpolation.cpp
   platform/Input.cpp

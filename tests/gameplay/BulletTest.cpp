@@ -72,6 +72,25 @@ TEST(Bullet, OffKillsTheDinosaurAndRemovesTheBulletLater) {
     EXPECT_FALSE(f.main->I_Am_Bullet); // nothing clears it: the bullet is gone
 }
 
+// A dinosaur already falling under gravity when the bullet lands keeps its fall: no second "Die",
+// no freeze; the bullet still hands it its DestroyDino.
+TEST(Bullet, OffLeavesADinosaurThatIsAlreadyFallingToFall) {
+    Flight f(Vec3(0, 0, 4.5f));
+    auto* animator = f.target->get<Animator>();
+    auto* body = f.target->get<RigidBody>();
+    animator->play("Die");
+    body->useGravity = true;
+    body->freezePositionZ = true;
+    f.frames(1);
+    f.frames(24);
+    EXPECT_FALSE(f.bullet->child(0)->get<MeshRenderer>()->enabled()) << "Off has run";
+    EXPECT_NEAR(animator->stateTime(), 25.0f / 60, 1e-3f);
+    EXPECT_FALSE(body->freezePositionX || body->freezePositionY || body->freezeRotationX ||
+                 body->freezeRotationY || body->freezeRotationZ);
+    f.frames(1);
+    EXPECT_EQ(standin::calls(), std::vector<std::string>{"DestroyDino:Dino"});
+}
+
 TEST(Bullet, KeepsFlyingWhilePausedButOffWaitsForTheClock) {
     Flight f(Vec3(0, 0, 12));
     f.frames(1);

@@ -12,6 +12,7 @@
 
 #include "GameProcess.h"
 #include "core/GunCatalogue.h"
+#include "dinos/Default_script.h"
 #include "gameplay/Bullet_Script.h"
 #include "gameplay/Script_Main.h"
 #include "gameplay/Test_UiShoot.h"
@@ -19,11 +20,17 @@
 #include "platform/FixedStep.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
+#include "platform/anim/Animator.h"
 #include "platform/kits/weapons/KitGun.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gui.h"
 #include "platform/render/GunModel.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpringArm.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/OnScreenControls.h"
@@ -332,6 +339,120 @@ TEST(GamePlayScene, TwoBodyShotsKillThroughTheDinosaursOwnHealth) {
     h.frames(2);
     EXPECT_EQ(h.main().IAmDead, 1);
     EXPECT_EQ(h.main().Headshots, 0);
+}
+
+// A dinosaur dies once, whichever comes first: its last hit point or a head shot's bullet. The
+// other one, coming while it falls, neither starts the fall again nor counts a second kill.
+TEST(GamePlayScene, ADyingDinosaurKeepsFallingWhenTheOtherDeathComesToo) {
+    enum class Order { WoundsThenHeadShot, HeadShotThenWoundsInFlight, HeadShotThenWoundsAfterLanding };
+    for (Order order : {Order::WoundsThenHeadShot, Order::HeadShotThenWoundsInFlight,
+                        Order::HeadShotThenWoundsAfterLanding}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        RealHunt h;
+        ASSERT_TRUE(h.loaded) << h.error;
+        h.startHunt();
+        SceneObject* dino = raptorAhead(h, 12);
+        ASSERT_NE(dino, nullptr);
+        Ref<SceneObject> alive = dino;
+        dino->get<Default_script>()->Health_ = 1;
+        const Animator* animator = dino->getInChildren<Animator>(true);
+        ASSERT_NE(animator, nullptr);
+        // The gun's own shot, so the sniper's bolt does not hold the second one back.
+        auto shoot = [&](const char* part) {
+            aimAt(h, dino->findChild(part));
+            h.main().Guns_[0]->get<raycastfire>()->fire();
+        };
+        auto bulletLanded = [&] {
+            const SceneObject* bullet = h.main().I_Am_Bullet.get();
+            return bullet && !bullet->child(0)->get<MeshRenderer>()->enabled();
+        };
+        if (order == Order::WoundsThenHeadShot) {
+            shoot("Body");
+            h.frames(2);
+            shoot("Body/Neck/Head");
+        } else {
+            shoot("Body/Neck/Head");
+            h.frames(1);
+            if (order == Order::HeadShotThenWoundsAfterLanding) {
+                for (int k = 0; k < 120 && !bulletLanded(); ++k)
+                    h.frames(1);
+                h.frames(20);
+                ASSERT_EQ(animator->currentStateName(), "Die");
+            }
+            ASSERT_TRUE(h.main().I_Am_Bullet);
+            shoot("Body");
+        }
+        ASSERT_EQ(h.main().Headshots, 1);
+        ASSERT_EQ(dino->get<Default_script>()->Health_, 0) << "the body shot hit";
+        float fallen = animator->currentStateName() == "Die" ? animator->stateTime() : 0.0f;
+        int dyingFrames = 0;
+        for (int k = 0; k < 300 && alive; ++k) {
+            h.frames(1);
+            if (!alive || animator->currentStateName() != "Die") continue;
+            EXPECT_GE(animator->stateTime(), fallen) << "the fall started again at frame " << k;
+            fallen = animator->stateTime();
+            ++dyingFrames;
+        }
+        EXPECT_FALSE(alive);
+        EXPECT_GT(dyingFrames, 60);
+        EXPECT_EQ(h.main().IAmDead, 1);
+    }
+}
+
+// Something solid just behind the gun, where the kill cam starts its chase: the camera stays on the
+// bullet's side of it, and the bullet's flight and the kill go exactly as without the arm.
+TEST(GamePlayScene, TheKillCamStaysOutOfWhatIsBehindItAndTheShotGoesAsWithout) {
+    struct Run {
+        std::vector<Vec3> bullet;
+        long landed = 0;
+        int kills = 0;
+        int blocked = 0; // frames with the wall between the bullet and its camera
+    };
+    auto fly = [](bool arm) {
+        Run run;
+        RealHunt h;
+        EXPECT_TRUE(h.loaded) << h.error;
+        h.startHunt();
+        SceneObject* dino = raptorAhead(h, 20);
+        // A thin plate lying along the start of the bullet's way, just above it, where the chase
+        // rides 0.1 above the bullet; the shot's ray from the gun passes over it.
+        SceneObject* headPart = dino->findChild("Body/Neck/Head");
+        const Vec3 start = h.main().Guns_[0]->get<raycastfire>()->GunInst_place->position();
+        const Vec3 end = headPart->transformPoint(headPart->get<Collider>()->center) - Vec3(0, 0, 2);
+        const Vec3 way = glm::normalize(end - start);
+        SceneObject* wall = h.w.createObject("Wall");
+        wall->setPosition(start + way * 2.25f + Vec3(0, 0.1f, 0));
+        wall->lookAt(end + Vec3(0, 0.1f, 0));
+        wall->add<BoxCollider>()->size = Vec3(0.6f, 0.06f, 3.5f);
+        aimAt(h, dino->findChild("Body/Neck/Head"));
+        inHand(h)->fire();
+        SceneObject* camera = h.w.findByName("BulletCamera");
+        EXPECT_EQ(h.main().Headshots, 1) << "the plate took the shot";
+        if (!camera) return run;
+        if (!arm) camera->get<SpringArm>()->setEnabled(false);
+        auto* physics = h.w.system<PhysicsWorld>();
+        for (int k = 0; k < 200; ++k) {
+            h.frames(1);
+            SceneObject* b = h.main().I_Am_Bullet.get();
+            if (!b) break;
+            run.bullet.push_back(b->position());
+            if (!run.landed && b->get<Bullet_Script>()->Once_) run.landed = h.w.frame();
+            const Vec3 eye = b->findChild("BulletCamera")->position();
+            RaycastHit hit;
+            if (physics->raycast(b->position(), eye - b->position(), glm::distance(eye, b->position()), hit, ~2u) &&
+                hit.collider.get() == wall->get<BoxCollider>())
+                ++run.blocked;
+        }
+        run.kills = h.main().IAmDead;
+        return run;
+    };
+    const Run without = fly(false), with = fly(true);
+    EXPECT_GT(without.blocked, 0) << "the wall never stood between the bullet and its camera";
+    EXPECT_EQ(with.blocked, 0);
+    EXPECT_EQ(with.bullet, without.bullet);
+    EXPECT_EQ(with.landed, without.landed);
+    EXPECT_EQ(with.kills, 1);
+    EXPECT_EQ(without.kills, 1);
 }
 
 // ---- dinohunt sim on the real scene

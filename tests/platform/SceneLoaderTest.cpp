@@ -143,6 +143,23 @@ TEST_F(SceneLoaderTest, AMissingOrBrokenTemplateAtRunTimeIsOneLogLine) {
     EXPECT_EQ(world.rootCount(), 0u);
 }
 
+// A first copy made in some frame must not read and check its file there: what the scene's fields
+// name, on inactive objects too, and what those templates name in turn, is read while it loads.
+// A bad one is left alone, so its first copy still reports it as one log line.
+TEST_F(SceneLoaderTest, TemplatesTheScenesFieldsNameAreReadWhileItLoads) {
+    SceneLoader::clearCaches();
+    load(R"([{"name": "Gun", "active": false, "components": [{"type": "TestFields", "Spawn": "Test/Launcher",
+               "Spawns": ["Test/Critter", "Test/Broken", "Test/Self", "Test/NoSuchTemplate", ""]}]}])");
+    for (const char* name : {"Test/Launcher", "Test/Fan", "Test/Critter"})
+        EXPECT_TRUE(SceneLoader::templateReady(name)) << name;
+    for (const char* name : {"Test/Broken", "Test/Self", "Test/NoSuchTemplate", "Test/Pack"})
+        EXPECT_FALSE(SceneLoader::templateReady(name)) << name;
+    EXPECT_TRUE(Log::recent().empty());
+    EXPECT_EQ(world.instantiate("Test/Broken"), nullptr);
+    ASSERT_EQ(Log::recent().size(), 1u);
+    EXPECT_TRUE(logged({"templates/Test/Broken.json", "Broken/Part", "TestFields.Speed"}));
+}
+
 // The suite's own templates and scenes come from its folder; the game's assets hold none of them.
 TEST_F(SceneLoaderTest, TestTemplatesAndScenesComeOnlyFromTheSuitesFolder) {
     const char* suite = std::getenv("DINOHUNT_TEST_SCENES");

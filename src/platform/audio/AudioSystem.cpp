@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/FieldScan.h"
+#include "platform/Registry.h"
+#include "platform/StringHash.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/NullAudioBackend.h"
 
 namespace dh {
@@ -124,6 +128,29 @@ void AudioSystem::step(World& world) {
         return true;
     });
     backend_->commit();
+}
+
+std::vector<std::string> AudioSystem::clipsNamedIn(const World& world) {
+    const ClipLibrary& clips = ClipLibrary::shared();
+    StringSet seen;
+    std::vector<std::string> out;
+    auto note = [&](const std::string& name) {
+        if (!name.empty() && clips.has(name) && seen.insert(name).second) out.push_back(name);
+    };
+    forEachField(world, [&](Component& c, const FieldInfo& f) {
+        if (f.valueType == typeid(std::string))
+            note(*static_cast<const std::string*>(f.address(c)));
+        else if (f.valueType == typeid(std::vector<std::string>))
+            for (const std::string& name : *static_cast<const std::vector<std::string>*>(f.address(c)))
+                note(name);
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void AudioSystem::sceneLoaded(World& world) {
+    for (const std::string& name : clipsNamedIn(world))
+        ClipLibrary::shared().find(name);
 }
 
 void AudioSystem::sceneUnloaded(World&) {

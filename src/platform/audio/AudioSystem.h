@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Object.h"
@@ -45,6 +46,11 @@ public:
 
     void step(World& world) override;
     void sceneUnloaded(World& world) override;
+    // Makes every clip of clipsNamedIn, so no first shot or first kill waits on its synthesis.
+    void sceneLoaded(World& world) override;
+    // The clips the text fields of the world's components name, on inactive objects too (a
+    // source's clip, a gun's shot sound, a list of hurt sounds), sorted.
+    static std::vector<std::string> clipsNamedIn(const World& world);
     int order() const override { return 30; }
 
 private:

@@ -644,7 +644,9 @@ const ClipLibrary& ClipLibrary::shared() {
 }
 
 ClipLibrary::ClipLibrary() {
+    // The loop first: the front door plays it at once, and it takes the longest to make.
     recipes_ = {
+        {"menu_music", &menuMusic},
         {"click", &click},
         {"shot_generic", &shotGeneric},
         {"shot_shotgun", &shotShotgun},
@@ -661,8 +663,8 @@ ClipLibrary::ClipLibrary() {
         {"land", &land},
         {"hurt", &hurt},
         {"dino_death", &dinoDeath},
-        {"menu_music", &menuMusic},
     };
+    made_ = std::make_unique<Made[]>(recipes_.size());
 }
 
 const ClipLibrary::Recipe* ClipLibrary::recipe(std::string_view name) const {
@@ -678,10 +680,9 @@ bool ClipLibrary::has(std::string_view name) const {
 std::shared_ptr<const AudioClip> ClipLibrary::find(std::string_view name) const {
     const Recipe* r = recipe(name);
     if (!r) return nullptr;
-    std::lock_guard lock(mutex_);
-    auto& clip = made_[r->name];
-    if (!clip) clip = std::make_shared<const AudioClip>(r->name, sampleRate, r->make());
-    return clip;
+    Made& made = made_[static_cast<std::size_t>(r - recipes_.data())];
+    std::call_once(made.once, [&] { made.clip = std::make_shared<const AudioClip>(r->name, sampleRate, r->make()); });
+    return made.clip;
 }
 
 void ClipLibrary::prepareAll() const {

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -43,9 +42,14 @@ private:
     ClipLibrary();
     const Recipe* recipe(std::string_view name) const;
 
+    // One per recipe: a clip asked for while another is being made does not wait for that one.
+    struct Made {
+        std::once_flag once;
+        std::shared_ptr<const AudioClip> clip;
+    };
+
     std::vector<Recipe> recipes_;
-    mutable std::mutex mutex_;
-    mutable std::unordered_map<std::string, std::shared_ptr<const AudioClip>> made_;
+    std::unique_ptr<Made[]> made_;
     mutable std::once_flag preparing_;
     mutable std::thread preparer_;
 };

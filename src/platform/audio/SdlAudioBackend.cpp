@@ -23,8 +23,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* error) {
     const SDL_AudioDeviceID device =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
+        // The subsystem stays up until exit: quitting it joins ALSA's device-watching thread,
+        // which sleeps a tenth of a second between looks, and that wait would hold up the start.
         if (error) *error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     backend->mixer_ = std::make_unique<AudioMixer>(have.freq);

@@ -247,6 +247,40 @@ float rise(float x, float z, float half, std::uint32_t seed) {
     return t * t * (4.0f + 14.0f * noise(x, z, 55.0f, seed));
 }
 
+// Whether the segment a + t d, t in [0, 1], meets the box [lo, hi] (slab test).
+bool segmentMeetsBox(Vec3 a, Vec3 d, Vec3 lo, Vec3 hi) {
+    float t0 = 0, t1 = 1;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-9f) {
+            if (a[k] < lo[k] || a[k] > hi[k]) return false;
+            continue;
+        }
+        float near = (lo[k] - a[k]) / d[k], far = (hi[k] - a[k]) / d[k];
+        if (near > far) std::swap(near, far);
+        t0 = std::max(t0, near);
+        t1 = std::min(t1, far);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Where the segment a + t d, t in [0, 1], crosses the triangle from either side, or -1.
+float segmentTriangle(Vec3 a, Vec3 d, Vec3 p, Vec3 q, Vec3 r) {
+    const Vec3 e1 = q - p, e2 = r - p;
+    const Vec3 h = glm::cross(d, e2);
+    const float det = glm::dot(e1, h);
+    if (std::abs(det) < 1e-12f) return -1;
+    const float inv = 1.0f / det;
+    const Vec3 s = a - p;
+    const float u = glm::dot(s, h) * inv;
+    if (u < 0 || u > 1) return -1;
+    const Vec3 qv = glm::cross(s, e1);
+    const float v = glm::dot(d, qv) * inv;
+    if (v < 0 || u + v > 1) return -1;
+    const float t = glm::dot(e2, qv) * inv;
+    return t >= 0 && t <= 1 ? t : -1;
+}
+
 } // namespace
 
 bool Landscape::knownKind(const std::string& k) {
@@ -289,6 +323,31 @@ const std::vector<Landscape::Chunk>& Landscape::chunks() const {
         built_ = true;
     }
     return chunks_;
+}
+
+Landscape::Solid Landscape::Solid::of(const Mesh& m) {
+    Solid s{m.boundsMin(), m.boundsMax(), {}};
+    s.corners.reserve(m.indices.size());
+    for (std::uint32_t i : m.indices)
+        s.corners.push_back(m.positions[i]);
+    return s;
+}
+
+std::optional<float> Landscape::treeOnSegment(Vec3 from, Vec3 to) const {
+    if (!built_) return std::nullopt;
+    const Mat4 toLocal = object() ? glm::inverse(object()->localToWorld()) : Mat4(1.0f);
+    const Vec3 a = Vec3(toLocal * glm::vec4(from, 1.0f)), b = Vec3(toLocal * glm::vec4(to, 1.0f));
+    const Vec3 d = b - a;
+    float nearest = 2;
+    for (const Solid& tree : trees_) {
+        if (!segmentMeetsBox(a, d, tree.lo, tree.hi)) continue;
+        for (std::size_t i = 0; i + 2 < tree.corners.size(); i += 3) {
+            const float t = segmentTriangle(a, d, tree.corners[i], tree.corners[i + 1], tree.corners[i + 2]);
+            if (t >= 0 && t < nearest) nearest = t;
+        }
+    }
+    if (nearest > 1) return std::nullopt;
+    return nearest;
 }
 
 void Landscape::build() const {
@@ -371,6 +430,13 @@ void Landscape::build() const {
         nearChunks[chunkIndex(x, z)].append(m, at);
         if (!small) farChunks[chunkIndex(x, z)].append(m, at);
     };
+    // Each tree is also kept whole as a solid for sight lines.
+    auto plant = [&](const Mesh& m, float x, float z, float turn) {
+        place(m, x, z, turn, 1);
+        Mesh placed = m;
+        placed.transform(Mesh::trs({x, heightOf(x, z) - 0.05f, z}, Vec3(0, turn, 0)));
+        trees_.push_back(Solid::of(placed));
+    };
     // A point in the ring between `inner` and `outer`, evenly spread over its area.
     auto ringPoint = [&](float inner, float outer, float& x, float& z) {
         const float r = std::sqrt(b.uniform(inner * inner, outer * outer));
@@ -389,11 +455,11 @@ void Landscape::build() const {
         ringPoint(inside ? playArea * 0.35f : playArea, inside ? playArea : reach, x, z);
         if (keptClear(x, z)) continue;
         if (desert)
-            place(b.cactus(b.uniform(3.0f, 5.5f)), x, z, b.uniform(0, 360), 1);
+            plant(b.cactus(b.uniform(3.0f, 5.5f)), x, z, b.uniform(0, 360));
         else if (snowy || b.uniform(0, 1) < 0.3f)
-            place(b.fir(b.uniform(6.0f, 11.0f), snowy), x, z, b.uniform(0, 360), 1);
+            plant(b.fir(b.uniform(6.0f, 11.0f), snowy), x, z, b.uniform(0, 360));
         else
-            place(b.broadleaf(b.uniform(5.5f, 8.5f)), x, z, b.uniform(0, 360), 1);
+            plant(b.broadleaf(b.uniform(5.5f, 8.5f)), x, z, b.uniform(0, 360));
     }
     // Shrubs and rocks everywhere, thinner near the middle.
     for (int k = 0; k < count(140); ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,26 @@ public:
     const std::vector<Chunk>& chunks() const;
     // The sky and fog of this kind of place, for scenes that set no Environment.
     void palette(SkySettings& out) const;
+    // Where the segment from `from` to `to` (world space) first enters a tree, as a share of the
+    // way (0 to 1); nothing when it meets none. The trees are those drawn, so nothing is met
+    // before the place is first drawn (a headless run never lays them out).
+    std::optional<float> treeOnSegment(Vec3 from, Vec3 to) const;
 
     std::string validate() const override;
     static bool knownKind(const std::string& kind);
 
 private:
+    // A tree as drawn: its triangles' corners in the object's space, three by three, and bounds.
+    struct Solid {
+        Vec3 lo, hi;
+        std::vector<Vec3> corners;
+        static Solid of(const Mesh& m);
+    };
     const Terrain& ground(float* cellSize) const;
     void build() const;
     mutable std::vector<Chunk> chunks_;
     mutable bool built_ = false;
+    mutable std::vector<Solid> trees_;
 };
 
 } // namespace dh

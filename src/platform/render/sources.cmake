@@ -18,6 +18,8 @@ list(APPEND PLATFORM_SOURCES
   platform/render/PngEncoder.cpp
   platform/render/RenderList.cpp
   platform/render/RenderScene.cpp
+  platform/render/SpringArm.cpp
+  platform/render/SpringArmSystem.cpp
   platform/render/TextRaster.cpp
   platform/render/Texture.cpp
 )

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <string>
 
 #include "platform/FixedStep.h"
 #include "platform/Log.h"
@@ -115,10 +117,13 @@ long Window::run(World& world) {
             Gui::truncate(worldCommands);
             context_->swap();
             ++drawn;
-            if (firstFrameMs_ < 0)
+            if (firstFrameMs_ < 0) {
                 firstFrameMs_ =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openedAt_)
                         .count();
+                // Said at once, so that whoever launched us can time the first picture from outside.
+                Log::line("window: first frame after " + std::to_string(std::lround(firstFrameMs_)) + " ms");
+            }
         }
         if (options_.frames > 0 && drawn >= options_.frames) break;
         if (const auto* app = world.system<AppLifetime>(); app && app->quitRequested()) break;

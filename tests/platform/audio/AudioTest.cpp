@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/Behaviour.h"
 
 namespace dh {
 namespace {
@@ -250,6 +251,30 @@ TEST(ClipLibraryTest, MakingInTheBackgroundGivesTheSameClipsOnce) {
     }
 }
 
+// A behaviour that keeps what it plays in a text and a list of texts, as the game's do.
+class Jukebox : public Behaviour {
+public:
+    std::string next;
+    std::vector<std::string> playlist;
+};
+
+// Every clip a scene can play is made while it loads, so no first shot or first kill waits on its
+// synthesis: what its sources, its guns (their defaults too) and any text or list of texts name, on
+// inactive objects as well; texts that name no clip are left out.
+TEST(ClipPreparationTest, AScenesFieldsNameTheClipsItsLoadMakes) {
+    World world;
+    std::string error;
+    ASSERT_TRUE(world.loadSceneText("Clips", R"({"objects": [
+        {"name": "Btn", "components": [{"type": "AudioSource", "clip": "click"}]},
+        {"name": "Holster", "active": false, "children": [{"name": "Gun", "components": [{"type": "Sniper"}]}]},
+        {"name": "Box", "components": [{"type": "Jukebox", "next": "no such clip",
+                                        "playlist": ["hurt", "", "click", "jump"]}]}]})",
+                                    &error))
+        << error;
+    EXPECT_EQ(AudioSystem::clipsNamedIn(world),
+              (std::vector<std::string>{"click", "hurt", "jump", "reload", "shot_sniper"}));
+}
+
 TEST(AudioBackendTest, UnknownBackendsFallBackToSilence) {
     Log::setEcho(false);
     Log::clear();
@@ -273,4 +298,9 @@ TEST(AudioBackendTest, TheSdlBackendOpensAndClosesADevice) {
 }
 
 } // namespace
+
+DH_REGISTER(Jukebox) {
+    t.field("next", &Jukebox::next).field("playlist", &Jukebox::playlist);
+}
+
 } // namespace dh

@@ -3,6 +3,7 @@ dinohunt_test(dh_render_tests
   platform/render/MeshTest.cpp
   platform/render/RenderListTest.cpp
   platform/render/RenderSceneTest.cpp
+  platform/render/SpringArmTest.cpp
 )
 dinohunt_gl_test(dh_gl_tests
   platform/render/GlRenderTest.cpp
