@@ -134,6 +134,33 @@ void BM_MoveAllAndStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveAllAndStep)->Unit(benchmark::kMicrosecond);
 
+// The physics reading poses before a frame's queries and step: the fifty dinosaurs walk, while a
+// forest of standing trees (a trunk collider under a tree under a grove), out of their way, does
+// not move. The trees should cost next to nothing next to the dinosaurs.
+void BM_PoseSync(benchmark::State& state) {
+    DinoScene scene(0);
+    const int trees = static_cast<int>(state.range(0));
+    SceneObject* forest = scene.world.createObject("Forest");
+    for (int i = 0; i < trees; ++i) {
+        SceneObject* grove = i % 10 == 0 ? scene.world.createObject("Grove", forest) : forest->child(forest->childCount() - 1);
+        SceneObject* tree = scene.world.createObject("Tree", grove);
+        tree->setPosition({static_cast<float>(i % 100) * 4 - 200, 0, static_cast<float>(i / 100) * 4 + 200});
+        scene.part<BoxCollider>(tree, "Trunk", {0, 2, 0})->size = {0.5f, 4, 0.5f};
+    }
+    scene.world.step(1.0f / 60.0f);
+    float t = 0;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        for (SceneObject* dino : scene.dinos) {
+            dino->setPosition(dino->position() + Vec3(0.05f, 0, 0.05f));
+            dino->setEulerAngles({0, t * 10, 0});
+        }
+        scene.physics.syncTransforms();
+    }
+    state.counters["trees"] = trees;
+}
+BENCHMARK(BM_PoseSync)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // The player walking a circle over the ground among the dinosaurs as the player controller moves
 // it: a fall speed that builds up in the air, a walking speed every frame. One move per iteration.
 void BM_CharacterMove(benchmark::State& state) {
