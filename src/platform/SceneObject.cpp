@@ -122,6 +122,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldTransform) {
         if (it == roots.end()) return;
         self = std::move(*it);
         roots.erase(it);
+        ++world_->treeVersion_;
     } else {
         return; // a detached object is owned by whoever built it
     }
@@ -130,6 +131,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldTransform) {
     } else {
         parent_ = nullptr;
         world_->roots_.push_back(std::move(self));
+        ++world_->treeVersion_;
     }
     if (keepWorldTransform) {
         setPosition(p);
@@ -142,6 +144,7 @@ void SceneObject::addChildOwned(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
     SceneObject* raw = child.get();
     children_.push_back(std::move(child));
+    if (world_) ++world_->treeVersion_;
     if (world_ && !raw->world_) world_->adopt(*raw);
 }
 
@@ -151,6 +154,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    if (world_) ++world_->treeVersion_;
     return owned;
 }
 
@@ -224,7 +228,10 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     if (!c.type_) c.type_ = Registry::instance().find(std::type_index(typeid(c)));
     components_.push_back(std::move(component));
-    if (world_) world_->componentJoined(c);
+    if (world_) {
+        ++world_->treeVersion_;
+        world_->componentJoined(c);
+    }
 }
 
 } // namespace dh

@@ -83,6 +83,7 @@ void World::addRoot(std::unique_ptr<SceneObject> root) {
     SceneObject* raw = root.get();
     raw->parent_ = nullptr;
     roots_.push_back(std::move(root));
+    ++treeVersion_;
     adopt(*raw);
     raw->propagateActive(true);
 }
@@ -419,6 +420,7 @@ void World::forget(Component& c) {
 
 void World::destroyNow(SceneObject* object) {
     if (!retire(object)) return;
+    ++treeVersion_;
     if (SceneObject* parent = object->parent_) {
         parent->detachChild(object).reset();
     } else {
@@ -454,6 +456,7 @@ void World::destroyComponentNow(Component* c) {
     if (it != list.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
+        ++treeVersion_;
     }
 }
 
@@ -518,6 +521,7 @@ void World::unloadScene() {
         return true;
     });
     freed.clear();
+    ++treeVersion_;
     for (auto& s : systems_) s->sceneUnloaded(*this);
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](const PendingDestroy& p) { return !p.object && !p.component; }),
@@ -537,6 +541,7 @@ void World::enterScene(const std::string& name, SceneLoader::Scene& scene) {
         roots_.push_back(std::move(root));
         adopt(*raw);
         raw->markActive(true, changed);
+        ++treeVersion_;
     }
     for (const auto& r : changed)
         if (SceneObject* o = r.get()) o->runActiveHooks();

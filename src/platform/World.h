@@ -132,6 +132,9 @@ public:
         return out;
     }
     void visit(const std::function<void(SceneObject&)>& fn) const;
+    // Grows whenever an object joins, leaves or moves in the tree (children reordered included) or an
+    // object gains or loses a component: lists kept in tree order know when to re-sort.
+    std::uint64_t treeVersion() const { return treeVersion_; }
     // Active objects only, without entering inactive subtrees.
     void visitActive(const std::function<void(SceneObject&)>& fn) const;
     // The first object, depth first, for which match is true.
@@ -232,6 +235,7 @@ private:
     std::string pendingScene_;
     bool scenePending_ = false;
     bool inRoutinePhase_ = false;
+    std::uint64_t treeVersion_ = 0;
 };
 
 } // namespace dh

@@ -1,9 +1,14 @@
 #include "platform/render/GunModel.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
 
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 
 namespace dh {
 
@@ -102,6 +107,40 @@ Shape build(const std::string& kind, Colour metal, Colour wood) {
     return s;
 }
 
+// A gun of one kind and colours: its mesh, shared by every gun built alike, and its muzzle.
+struct Built {
+    std::shared_ptr<const Mesh> mesh;
+    Vec3 muzzle;
+};
+
+// Guns are built once per kind and colours, and every gun of a new scene while it loads, so that
+// neither a gun's creation in the hunt's first frame nor its first drawing builds one.
+const Built& built(const std::string& kind, Colour metal, Colour wood) {
+    static std::mutex guard;
+    static std::map<std::tuple<std::string, float, float, float, float, float, float, float, float>, Built> shapes;
+    std::lock_guard lock(guard);
+    auto [it, fresh] = shapes.try_emplace(
+        {kind, metal.r, metal.g, metal.b, metal.a, wood.r, wood.g, wood.b, wood.a});
+    if (fresh) {
+        Shape s = build(kind, metal, wood);
+        it->second = {std::make_shared<const Mesh>(std::move(s.mesh)), s.muzzle};
+    }
+    return it->second;
+}
+
+class GunMeshes : public WorldSystem {
+public:
+    void sceneLoaded(World& world) override {
+        world.visit([](SceneObject& o) {
+            for (const GunModel* g : o.getAll<GunModel>())
+                if (GunModel::knownKind(g->kind)) built(g->kind, g->metal, g->wood);
+        });
+    }
+};
+
+const bool gunMeshesRegistered =
+    World::registerSystem(typeid(GunMeshes), [] { return std::make_unique<GunMeshes>(); });
+
 } // namespace
 
 bool GunModel::knownKind(const std::string& k) {
@@ -117,14 +156,14 @@ std::string GunModel::validate() const {
 
 const std::shared_ptr<const Mesh>& GunModel::mesh() const {
     if (!mesh_ || builtKind_ != kind) {
-        mesh_ = std::make_shared<const Mesh>(build(kind, metal, wood).mesh);
+        mesh_ = built(kind, metal, wood).mesh;
         builtKind_ = kind;
     }
     return mesh_;
 }
 
 Vec3 GunModel::muzzle() const {
-    return build(kind, metal, wood).muzzle;
+    return built(kind, metal, wood).muzzle;
 }
 
 void GunModel::onCreate() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -29,6 +30,7 @@ void UiSystem::setScreenSize(Vec2 pixels) {
 
 void UiSystem::addCanvas(Canvas& canvas) {
     canvases_.emplace_back(&canvas);
+    listsDirty_ = true;
 }
 
 namespace {
@@ -41,34 +43,41 @@ enum WidgetKind : std::uint8_t {
     canvasKind = 16,
     scrollKind = 32
 };
-
-std::uint8_t kindsOf(Component& c) {
-    return (dynamic_cast<Image*>(&c) ? imageKind : 0) | (dynamic_cast<TextLabel*>(&c) ? labelKind : 0) |
-           (dynamic_cast<Button*>(&c) ? buttonKind : 0) | (dynamic_cast<DragScroll*>(&c) ? dragKind : 0) |
-           (dynamic_cast<Canvas*>(&c) ? canvasKind : 0) | (dynamic_cast<ScrollView*>(&c) ? scrollKind : 0);
-}
+// Kinds that make an object a widget of its canvas; the others only shape the list.
+constexpr std::uint8_t memberKinds = imageKind | labelKind | buttonKind | dragKind;
 
 template <class T, class P> void keepFirst(P*& slot, Component& c, std::uint8_t kinds, std::uint8_t kind) {
     if (!slot && (kinds & kind)) slot = static_cast<T*>(&c);
 }
 
+template <class T> T* ifEnabled(T* c) {
+    return c && c->enabled() ? c : nullptr;
+}
+
 } // namespace
 
-// The first of each kind. Which kinds a component is depends on its type alone, so it is worked out
-// once per registered type: failed dynamic_casts for every kind and component cost more than the
-// layout itself.
+// Which kinds a component is depends on its type alone, so it is worked out once per registered
+// type: failed dynamic_casts for every kind and component cost more than the layout itself.
+std::uint8_t UiSystem::kindsOf(Component& c) {
+    auto classify = [&c]() -> std::uint8_t {
+        return (dynamic_cast<Image*>(&c) ? imageKind : 0) | (dynamic_cast<TextLabel*>(&c) ? labelKind : 0) |
+               (dynamic_cast<Button*>(&c) ? buttonKind : 0) | (dynamic_cast<DragScroll*>(&c) ? dragKind : 0) |
+               (dynamic_cast<Canvas*>(&c) ? canvasKind : 0) |
+               (dynamic_cast<ScrollView*>(&c) ? scrollKind : 0);
+    };
+    const TypeInfo* type = c.type();
+    if (!type) return classify();
+    auto it = kinds_.find(type);
+    if (it == kinds_.end()) it = kinds_.emplace(type, classify()).first;
+    return it->second;
+}
+
+// The first of each kind.
 UiSystem::Widgets UiSystem::widgetsOf(const SceneObject& o) {
     Widgets w;
     for (const auto& owned : o.components()) {
         Component& c = *owned;
-        std::uint8_t kinds = 0;
-        if (const TypeInfo* type = c.type()) {
-            auto it = kinds_.find(type);
-            if (it == kinds_.end()) it = kinds_.emplace(type, kindsOf(c)).first;
-            kinds = it->second;
-        } else {
-            kinds = kindsOf(c);
-        }
+        const std::uint8_t kinds = kindsOf(c);
         if (!kinds) continue;
         keepFirst<const Image>(w.image, c, kinds, imageKind);
         keepFirst<const TextLabel>(w.label, c, kinds, labelKind);
@@ -80,40 +89,109 @@ UiSystem::Widgets UiSystem::widgetsOf(const SceneObject& o) {
     return w;
 }
 
-void UiSystem::walk(SceneObject& object, const UiLayout::Node& node, Widgets w, const std::optional<UiRect>& clip) {
-    if (w.image && !w.image->enabled()) w.image = nullptr;
-    if (w.label && !w.label->enabled()) w.label = nullptr;
-    if (w.image || w.label || w.button || w.drag)
-        elements_.push_back({&object, node.rect, node.unit.y, node.canvas, node.canvas->worldSpace, w.image,
-                             w.label, w.button, w.drag, clip});
-    std::optional<UiRect> inner = clip;
-    if (w.scroll && w.scroll->enabled() && !node.canvas->worldSpace)
-        inner = clip ? intersect(*clip, node.rect) : node.rect;
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        SceneObject& child = *object.child(i);
-        if (!child.activeInHierarchy()) continue;
-        const Widgets inside = widgetsOf(child);
-        if (inside.canvas && !inside.canvas->enabled()) continue;
-        walk(child, UiLayout::childNode(node, child), inside, inner);
+void UiSystem::componentActivated(Component& c) {
+    const std::uint8_t kinds = kindsOf(c);
+    if (!kinds) return;
+    listsDirty_ = true;
+    if (!(kinds & memberKinds)) return;
+    Member& m = members_[c.object()];
+    if (!m.running++) m.object = Ref<SceneObject>(c.object());
+}
+
+void UiSystem::componentDeactivated(Component& c) {
+    const std::uint8_t kinds = kindsOf(c);
+    if (!kinds) return;
+    listsDirty_ = true;
+    if (!(kinds & memberKinds)) return;
+    auto it = members_.find(c.object());
+    if (it != members_.end() && --it->second.running <= 0) members_.erase(it);
+}
+
+// Puts every widget, with the objects between it and its outermost canvas, into that canvas's list
+// in tree order. Only the needed part of each canvas's tree is visited.
+void UiSystem::sortLists(World& world) {
+    listsDirty_ = false;
+    sortedAt_ = world.treeVersion();
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c.gone(); });
+    std::unordered_set<const SceneObject*> needed;
+    std::vector<SceneObject*> chain;
+    for (const auto& [key, member] : members_) {
+        SceneObject* o = member.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        chain.clear();
+        std::size_t upTo = 0; // objects of the chain up to the outermost canvas
+        for (SceneObject* a = o; a; a = a->parent()) {
+            chain.push_back(a);
+            if (a->get<Canvas>()) upTo = chain.size();
+        }
+        needed.insert(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(upTo));
+    }
+    lists_.clear();
+    std::vector<std::pair<SceneObject*, int>> stack;
+    for (const Ref<Canvas>& c : canvases_) {
+        SceneObject* top = c->object();
+        if (!needed.count(top) || UiLayout::rootCanvasOf(*top) != c.get()) continue;
+        CanvasList list{c, {}};
+        stack.assign(1, {top, -1});
+        while (!stack.empty()) {
+            auto [o, parent] = stack.back();
+            stack.pop_back();
+            const Widgets w = widgetsOf(*o);
+            // Nothing under a switched-off inner canvas shows.
+            if (parent >= 0 && (!o->activeInHierarchy() || (w.canvas && !w.canvas->enabled()))) continue;
+            const int index = static_cast<int>(list.entries.size());
+            list.entries.push_back({o, parent, w});
+            for (std::size_t i = o->childCount(); i-- > 0;)
+                if (needed.count(o->child(i))) stack.emplace_back(o->child(i), index);
+        }
+        lists_.push_back(std::move(list));
+    }
+}
+
+void UiSystem::layOut(const CanvasList& list) {
+    const std::size_t n = list.entries.size();
+    nodes_.resize(n);
+    innerClip_.resize(n);
+    const Canvas& canvas = *list.canvas;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entry& e = list.entries[i];
+        const std::optional<UiRect> clip =
+            e.parent < 0 ? std::nullopt : innerClip_[static_cast<std::size_t>(e.parent)];
+        const UiLayout::Node node =
+            e.parent < 0 ? UiLayout::canvasNode(canvas, screen_)
+                         : UiLayout::childNode(nodes_[static_cast<std::size_t>(e.parent)], *e.object);
+        nodes_[i] = node;
+        const Image* image = ifEnabled(e.widgets.image);
+        const TextLabel* label = ifEnabled(e.widgets.label);
+        Button* button = ifEnabled(e.widgets.button);
+        DragScroll* drag = ifEnabled(e.widgets.drag);
+        if (image || label || button || drag)
+            elements_.push_back({e.object, node.rect, node.unit.y, &canvas, canvas.worldSpace, image, label,
+                                 button, drag, clip});
+        const ScrollView* scroll = e.widgets.scroll;
+        innerClip_[i] = scroll && scroll->enabled() && !canvas.worldSpace
+                            ? (clip ? intersect(*clip, node.rect) : node.rect)
+                            : clip;
     }
 }
 
 const std::vector<UiSystem::Element>& UiSystem::layout(World& world) {
+    if (listsDirty_ || sortedAt_ != world.treeVersion()) sortLists(world);
     elements_.clear();
-    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c.gone(); });
     // Under a cut-away camera only the screen canvases it carries itself show and take touches.
     const SceneObject* cutaway = Camera::cutaway(world);
     auto hidden = [cutaway](const Canvas& c) {
         return cutaway && !c.worldSpace && c.object() != cutaway && !c.object()->isDescendantOf(cutaway);
     };
-    std::vector<Canvas*> roots;
-    for (const Ref<Canvas>& c : canvases_)
-        if (c->isActiveAndEnabled() && UiLayout::rootCanvasOf(*c->object()) == c.get() && !hidden(*c))
-            roots.push_back(c.get());
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* c : roots)
-        walk(*c->object(), UiLayout::canvasNode(*c, screen_), widgetsOf(*c->object()), std::nullopt);
+    std::vector<const CanvasList*> shown;
+    for (const CanvasList& list : lists_)
+        if (const Canvas* c = list.canvas.get(); c && c->isActiveAndEnabled() && !hidden(*c))
+            shown.push_back(&list);
+    std::stable_sort(shown.begin(), shown.end(), [](const CanvasList* a, const CanvasList* b) {
+        return a->canvas->sortOrder < b->canvas->sortOrder;
+    });
+    for (const CanvasList* list : shown)
+        layOut(*list);
     return elements_;
 }
 
@@ -210,12 +288,15 @@ void UiSystem::step(World& world) {
         return true;
     });
     // Clicks may change the tree and the held list; they run once the list is settled.
-    for (Held& h : done) letGo(h);
+    for (Held& h : done)
+        letGo(h);
 }
 
 void UiSystem::sceneUnloaded(World&) {
     elements_.clear();
     held_.clear();
+    lists_.clear();
+    listsDirty_ = true;
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c.gone(); });
 }
 

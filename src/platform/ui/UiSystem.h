@@ -29,6 +29,9 @@ class TextLabel;
 // While a cut-away camera is on top (Camera::cutaway) only the screen canvases under it are laid
 // out: the others neither show nor take touches.
 // The renderer draws elements() after calling layout().
+// The widgets of each canvas are kept in a list in tree order, with the objects above them: a widget
+// joins or leaves as it starts or stops running, and the list is put back in tree order only when
+// the tree has changed, so a frame lays out without walking the canvases' trees.
 class UiSystem : public WorldSystem {
 public:
     // One visible widget, in drawing order (back to front). Pointers hold until objects change:
@@ -38,9 +41,10 @@ public:
         UiRect rect;
         float scale = 1; // pixels per reference pixel (font sizes, corner radii)
         const Canvas* canvas = nullptr;
-        bool worldSpace = false;          // rect is in the canvas's plane: see UiLayout::toWorld
-        const Image* image = nullptr;     // enabled ones only
-        const TextLabel* label = nullptr; // enabled ones only
+        bool worldSpace = false; // rect is in the canvas's plane: see UiLayout::toWorld
+        // Enabled ones only.
+        const Image* image = nullptr;
+        const TextLabel* label = nullptr;
         Button* button = nullptr;
         DragScroll* drag = nullptr;
         std::optional<UiRect> clip; // inside a scroll view: only this part shows and takes touches
@@ -74,6 +78,9 @@ public:
 
     void step(World& world) override;
     void sceneUnloaded(World& world) override;
+    bool watchesComponents() const override { return true; }
+    void componentActivated(Component& c) override;
+    void componentDeactivated(Component& c) override;
     // After animation, so that a button's pulse is where it is drawn and touched.
     int order() const override { return 40; }
 
@@ -95,8 +102,25 @@ private:
         const Canvas* canvas = nullptr;
         const ScrollView* scroll = nullptr;
     };
+    // An object of a canvas's list: a widget or an object above one, after its parent.
+    struct Entry {
+        SceneObject* object;
+        int parent; // -1 for the canvas's own object
+        Widgets widgets;
+    };
+    struct CanvasList {
+        Ref<Canvas> canvas;
+        std::vector<Entry> entries;
+    };
+    // Objects with running widgets that draw or take touches, and how many they have.
+    struct Member {
+        Ref<SceneObject> object;
+        int running = 0;
+    };
+    std::uint8_t kindsOf(Component& c);
     Widgets widgetsOf(const SceneObject& object);
-    void walk(SceneObject& object, const UiLayout::Node& node, Widgets widgets, const std::optional<UiRect>& clip);
+    void sortLists(World& world);
+    void layOut(const CanvasList& list);
     void letGo(Held& held);
     const Element* topmost(Vec2 point, bool dragOnly) const;
     bool press(Vec2 point, int touch);
@@ -107,6 +131,12 @@ private:
     std::vector<Element> elements_;
     std::vector<Held> held_;
     std::unordered_map<const TypeInfo*, std::uint8_t> kinds_; // widget kinds of each component type
+    std::unordered_map<const SceneObject*, Member> members_;
+    std::vector<CanvasList> lists_; // one per outermost canvas, in the order canvases joined
+    bool listsDirty_ = true;
+    std::uint64_t sortedAt_ = 0;                   // the world's tree version the lists were sorted at
+    std::vector<UiLayout::Node> nodes_;            // per entry, this frame
+    std::vector<std::optional<UiRect>> innerClip_; // per entry: the clip its children get
 };
 
 } // namespace dh

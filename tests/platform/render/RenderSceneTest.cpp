@@ -224,6 +224,28 @@ TEST(GunModel, EachKindIsItsOwnGunWithItsFlashAtTheMuzzle) {
     EXPECT_GT(muzzle.x, 1.5f) << "turned 90 degrees, the barrel points along +x";
 }
 
+// Guns are built once per kind and colours (while the scene loads) and share that mesh; a gun of
+// other colours, or turned into another kind, gets its own.
+TEST(GunModel, GunsBuiltAlikeShareOneMesh) {
+    World world;
+    load(world, R"([
+        {"name": "A", "components": [{"type": "GunModel", "kind": "Shotgun"}]},
+        {"name": "B", "active": false, "components": [{"type": "GunModel", "kind": "Shotgun"}]},
+        {"name": "Gold", "components": [{"type": "GunModel", "kind": "Shotgun", "metal": [0.8, 0.7, 0.2]}]}])");
+    GunModel& a = *world.findByName("A")->get<GunModel>();
+    const GunModel& b = *world.findByName("B", true)->get<GunModel>();
+    const GunModel& gold = *world.findByName("Gold")->get<GunModel>();
+    EXPECT_EQ(a.mesh(), b.mesh());
+    EXPECT_NE(a.mesh(), gold.mesh());
+    EXPECT_EQ(a.mesh()->triangleCount(), gold.mesh()->triangleCount());
+    EXPECT_EQ(a.muzzle(), gold.muzzle());
+    const auto shotgun = a.mesh();
+    a.kind = "Sniper";
+    EXPECT_NE(a.mesh(), shotgun);
+    EXPECT_NE(a.mesh()->triangleCount(), shotgun->triangleCount());
+    EXPECT_EQ(b.mesh(), shotgun);
+}
+
 TEST(BlobShadow, LiesOnTheLandscapesGroundUnderItsObjectAndTurnsWithIt) {
     World world;
     load(world, R"([
