@@ -1083,7 +1083,7 @@ bool PhysicsWorld::groundAccepts(const ColliderProxy& g, std::uint32_t layerMask
 namespace {
 
 // The box of an upright capsule at `center`, as Bullet works it out for uprightCapsule's shape.
-void capsuleBox(float radius, float height, const btVector3& center, btVector3& lo, btVector3& hi) {
+inline void capsuleBox(float radius, float height, const btVector3& center, btVector3& lo, btVector3& hi) {
     const float r = std::max(1e-3f, radius), halfHeight = 0.5f * std::max(0.0f, height - 2.0f * r);
     const btVector3 extent(r, r + halfHeight, r);
     lo = center - extent;
