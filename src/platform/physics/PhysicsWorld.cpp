@@ -546,6 +546,7 @@ void PhysicsWorld::remove(RigidBody& body) {
     for (auto& c : impl_->colliders)
         if (c->nearBody == b) c->nearBody = nullptr;
     if (b->inWorld) impl_->dynamics.removeRigidBody(b->rigid.get());
+    impl_->move.valid = false;
     auto& list = impl_->bodies;
     const std::size_t i = b->index;
     std::swap(list[i], list.back());
@@ -699,6 +700,7 @@ void childPose(const ColliderProxy& p, const SceneObject& bodyObject, Placement&
 
 void PhysicsWorld::rebuildCompound(BodyProxy& b) {
     if (b.inWorld) impl_->dynamics.removeRigidBody(b.rigid.get());
+    impl_->move.valid = false;
     b.inWorld = false;
     const SceneObject& bodyObject = *b.body->object();
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size()));
