@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,7 +17,7 @@ namespace dh {
 // "hurt", "dino_death" and the loop "menu_music". The same every run. Each clip is made the first
 // time it is asked for; the windowed game starts making them all on a thread of its own as it
 // opens (prepareAllInBackground), so that neither a scene's first frame nor a first sound waits
-// on the synthesis, while headless runs make only what they play.
+// on the synthesis; headless runs make the clips each scene names while it loads (AudioSystem).
 class ClipLibrary {
 public:
     static constexpr int sampleRate = 44100;
@@ -31,6 +32,8 @@ public:
     void prepareAll() const;
     // Once per process; a clip asked for meanwhile is made at once or waits for its making.
     void prepareAllInBackground() const;
+    // Whether that has been asked: then nobody else needs to make clips ahead.
+    bool preparingAll() const { return preparingAll_; }
 
     ~ClipLibrary();
 
@@ -51,6 +54,7 @@ private:
     std::vector<Recipe> recipes_;
     std::unique_ptr<Made[]> made_;
     mutable std::once_flag preparing_;
+    mutable std::atomic<bool> preparingAll_{false};
     mutable std::thread preparer_;
 };
 
