@@ -1,9 +1,15 @@
 // The twentieth level's hunt drawn at 1280x720 offscreen on Mesa's software rasteriser under a
 // private Xvfb, as a player sees it: the plain view, the X-ray view, and the bullet camera in flight.
-//   build-*/bench/hunt_render_bench
+// Beside it, glmark2-es2's phong scene at the same size on the same X server (skipped where
+// glmark2-es2 is not installed), so the two frame rates come from one run:
+//   build-*/bench/hunt_render_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// bench/render_vs_glmark2.sh runs that and prints the ratios. The CPU column counts every thread,
+// the rasteriser's included.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -60,6 +66,8 @@ void hunt(benchmark::State& state, View view) {
     std::string error;
     auto context = GlContext::open(o, &error);
     if (!context) return state.SkipWithError(error.c_str());
+    const char* rasteriser = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    state.SetLabel(rasteriser ? rasteriser : "?");
     auto renderer = GlRenderer::create(&error);
     auto target = GlFramebuffer::create(kWidth, kHeight, 0, &error);
     auto store = PrefsStore::open(":memory:", nullptr);
@@ -94,6 +102,34 @@ void hunt(benchmark::State& state, View view) {
     state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
 }
 
+// One run of glmark2-es2's phong scene in a 1280x720 window on the bench's X server; its frame
+// rate as `fps`, the rasteriser it ran on as the label.
+void BM_Glmark2Phong(benchmark::State& state) {
+    if (display().display().empty()) return state.SkipWithError("no Xvfb");
+    const char* const command = "glmark2-es2 --size 1280x720 -b shading:shading=phong:duration=4 2>&1";
+    double fps = 0;
+    std::string renderer, size;
+    for (auto _ : state) {
+        FILE* out = popen(command, "r");
+        if (!out) return state.SkipWithError("cannot run glmark2-es2");
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) {
+            const std::string l = line;
+            if (const auto at = l.find("FPS: "); at != std::string::npos) fps = std::atof(l.c_str() + at + 5);
+            if (const auto at = l.find("GL_RENDERER:"); at != std::string::npos) renderer = l.substr(at + 12);
+            if (const auto at = l.find("Surface Size:"); at != std::string::npos) size = l.substr(at + 13);
+        }
+        if (pclose(out) != 0 || fps <= 0)
+            return state.SkipWithError("glmark2-es2 is not installed or did not run (apt-get install glmark2-es2-x11)");
+    }
+    // A window of another size, or a hardware driver, would compare other things.
+    if (size.find("1280x720") == std::string::npos) return state.SkipWithError(("glmark2-es2 drew at" + size).c_str());
+    renderer.erase(0, renderer.find_first_not_of(' '));
+    renderer.erase(renderer.find_last_not_of(" \n") + 1);
+    state.SetLabel(renderer);
+    state.counters["fps"] = fps;
+}
+
 void BM_Level20Hunt(benchmark::State& state) {
     hunt(state, View::Plain);
 }
@@ -103,6 +139,7 @@ void BM_Level20Xray(benchmark::State& state) {
 void BM_Level20BulletCamera(benchmark::State& state) {
     hunt(state, View::BulletCamera);
 }
+BENCHMARK(BM_Glmark2Phong)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Level20Hunt)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Level20Xray)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Level20BulletCamera)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/render/Landscape.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/web/WebClient.h"
 #include "platform/window/Window.h"
@@ -178,8 +180,15 @@ int runPlay(int argc, char** argv) {
         options.onKey = [&viewer](int key) { viewer->onKey(key); };
         options.overlay = [&viewer] { viewer->overlay(); };
     }
-    window = Window::open(options, &error);
-    if (!window) return fail(1, error);
+    const std::uint32_t seed = replay ? replay->seed : static_cast<std::uint32_t>(SDL_GetTicks());
+    // The window and its GL context open on a thread of their own while this one reads the store
+    // and loads the scene; neither waits on the other. Nothing here touches SDL meanwhile.
+    std::string windowError;
+    auto opening = std::async(std::launch::async, [&options, &windowError] {
+        std::unique_ptr<Window> w = Window::open(options, &windowError);
+        if (w) w->context().release();
+        return w;
+    });
     if (replay) store.prefsPath = ":memory:";
     if (!store.prefsPath) {
         auto path = PrefsStore::defaultPath(&error);
@@ -189,9 +198,7 @@ int runPlay(int argc, char** argv) {
     auto prefs = openStoreWithPresets(store, &error);
     if (!prefs) return fail(2, error);
     if (replay && !prefs->replaceAll(replay->prefs, &error)) return fail(2, error);
-    if (replay) viewer.emplace(*InputPlayback::parse(replay->input, replay->frames, &error), *window);
     const auto startingPrefs = prefs->entries();
-    const std::uint32_t seed = replay ? replay->seed : static_cast<std::uint32_t>(SDL_GetTicks());
 
     applyNetworkOptions(store, std::nullopt);
     World world;
@@ -201,6 +208,15 @@ int runPlay(int argc, char** argv) {
     world.seed(seed);
     world.setPrefs(prefs.get());
     if (!setUpServices(world, services, true, *store.prefsPath, &error)) return fail(2, error);
+    if (!world.loadSceneNow(scene, &error)) return fail(2, error);
+    // The ground and its plants are the first picture's biggest piece of work, and need no GL.
+    for (const Landscape* place : world.findAll<Landscape>())
+        place->chunks();
+
+    window = opening.get();
+    if (!window) return fail(1, windowError);
+    if (replay) viewer.emplace(*InputPlayback::parse(replay->input, replay->frames, &error), *window);
+    // The sounds the scene started meanwhile move over to the device.
     if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
     // Kept whether or not --record asked, for the win and loss screens' "save replay".
     if (!replay) {
@@ -217,7 +233,6 @@ int runPlay(int argc, char** argv) {
         recording.emplace(std::move(start));
         recording->offerTo(world, SessionRecording::folderBeside(*prefs));
     }
-    if (!world.loadSceneNow(scene, &error)) return fail(2, error);
     const long drawn = window->run(world);
     char summary[200];
     std::snprintf(summary, sizeof summary,

@@ -13,8 +13,8 @@ std::unique_ptr<AudioBackend> AudioBackend::create(std::string_view name) {
     if (name == "sdl") {
         std::string error;
         if (auto sdl = SdlAudioBackend::open(&error)) {
-            // Made now, so that no first sound stalls a frame.
-            ClipLibrary::shared().prepareAll();
+            // Made ahead of their first sounds, without holding up the start.
+            ClipLibrary::shared().prepareAllInBackground();
             return sdl;
         }
         Log::line("audio: no sound device (" + error + "), playing silently");

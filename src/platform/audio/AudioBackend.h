@@ -35,7 +35,7 @@ public:
     // The end of a frame's changes: a backend on another thread takes them over here, together.
     virtual void commit() {}
 
-    // "null", or "sdl" (the window's device, with every clip made at once; falls back to null
+    // "null", or "sdl" (the window's device, every clip made on a thread of its own; falls back to null
     // with one log line when no device opens). An unknown name is null too.
     static std::unique_ptr<AudioBackend> create(std::string_view name);
 };

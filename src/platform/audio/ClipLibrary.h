@@ -16,7 +16,7 @@ namespace dh {
 // "hurt", "dino_death" and the loop "menu_music". The same every run. Each clip is made the first
 // time it is asked for; the windowed game starts making them all on a thread of its own as it
 // opens (prepareAllInBackground), so that neither a scene's first frame nor a first sound waits
-// on the synthesis, while headless runs make only what they play.
+// on the synthesis; headless runs make the clips each scene names while it loads (AudioSystem).
 class ClipLibrary {
 public:
     static constexpr int sampleRate = 44100;

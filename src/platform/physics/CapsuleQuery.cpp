@@ -184,10 +184,18 @@ bool entry(const Capsule& cap, Vec3 d, float limit, const Vec3 (&tri)[3], Vec3 n
             found = true;
         }
     };
+    // The capsules around one end's edges lie within r of that end's plane: a ray staying farther
+    // from it cannot enter them.
+    auto nearPlane = [&](Vec3 shift) {
+        constexpr float margin = 1e-3f;
+        const float start = glm::dot(n, o - tri[0] - shift), end = start + glm::dot(n, d) * limit;
+        return std::min(start, end) <= r + margin && std::max(start, end) >= -r - margin;
+    };
+    const bool upper = nearPlane(a), lower = nearPlane(-a);
     for (int k = 0; k < 3; ++k) {
         const Vec3 p = tri[k], q = tri[(k + 1) % 3];
-        consider(p + a, q + a, a);
-        consider(p - a, q - a, -a);
+        if (upper) consider(p + a, q + a, a);
+        if (lower) consider(p - a, q - a, -a);
         consider(p - a, p + a, Vec3(0.0f));
     }
     if (!found) return false;
@@ -205,8 +213,9 @@ bool entry(const Capsule& cap, Vec3 d, float limit, const Vec3 (&tri)[3], Vec3 n
 
 } // namespace
 
-float segmentTriangle(Vec3 p, Vec3 q, const Vec3 (&tri)[3], Vec3& onSegment, Vec3& onTriangle) {
-    const Vec3 n = faceNormal(tri);
+namespace {
+
+float segmentTriangle(Vec3 p, Vec3 q, const Vec3 (&tri)[3], Vec3 n, Vec3& onSegment, Vec3& onTriangle) {
     Vec3 at;
     if (segmentCrossesFace(p, q, tri, n, at)) {
         onSegment = onTriangle = at;
@@ -231,13 +240,49 @@ float segmentTriangle(Vec3 p, Vec3 q, const Vec3 (&tri)[3], Vec3& onSegment, Vec
     return std::sqrt(best);
 }
 
-bool overlapTriangle(const Capsule& cap, const Vec3 (&tri)[3], CapsuleContact& contact) {
+} // namespace
+
+float segmentTriangle(Vec3 p, Vec3 q, const Vec3 (&tri)[3], Vec3& onSegment, Vec3& onTriangle) {
+    return segmentTriangle(p, q, tri, faceNormal(tri), onSegment, onTriangle);
+}
+
+Triangle prepare(const Vec3 (&tri)[3]) {
+    Triangle t{{tri[0], tri[1], tri[2]}, faceNormal(tri), {}};
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 m = glm::cross(tri[(k + 1) % 3] - tri[k], t.normal);
+        const float len = glm::length(m);
+        t.side[k] = len > tiny ? m / len : Vec3(0.0f);
+        if (glm::dot(t.side[k], tri[(k + 2) % 3] - tri[k]) > 0) t.side[k] = -t.side[k];
+    }
+    return t;
+}
+
+namespace {
+
+// Whether the capsule's core, moved by up to `motion`, stays farther than its radius outside one
+// of the triangle's edges: then it cannot touch the triangle. The margin keeps every contact that
+// the exact tests accept within their tolerances.
+bool beyondAnEdge(const Capsule& cap, Vec3 motion, const Triangle& tri) {
+    constexpr float margin = 1e-3f;
     const Vec3 a = cap.axis * cap.halfHeight;
-    const Vec3 n = faceNormal(tri);
-    const float side = glm::dot(n, cap.center - tri[0]);
+    for (int k = 0; k < 3; ++k) {
+        const float start = glm::dot(tri.side[k], cap.center - tri.v[k]) - std::abs(glm::dot(tri.side[k], a));
+        const float end = start + glm::dot(tri.side[k], motion);
+        if (std::min(start, end) > cap.radius + margin) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool overlapTriangle(const Capsule& cap, const Triangle& tri, CapsuleContact& contact) {
+    const Vec3 a = cap.axis * cap.halfHeight;
+    const Vec3 n = tri.normal;
+    const float side = glm::dot(n, cap.center - tri.v[0]);
     if (std::abs(side) >= cap.radius + std::abs(glm::dot(n, a))) return false;
+    if (beyondAnEdge(cap, Vec3(0.0f), tri)) return false;
     Vec3 onSegment, onTriangle;
-    const float distance = segmentTriangle(cap.center - a, cap.center + a, tri, onSegment, onTriangle);
+    const float distance = segmentTriangle(cap.center - a, cap.center + a, tri.v, n, onSegment, onTriangle);
     if (distance >= cap.radius) return false;
     contact.point = onTriangle;
     if (distance > 1e-6f) {
@@ -251,13 +296,18 @@ bool overlapTriangle(const Capsule& cap, const Vec3 (&tri)[3], CapsuleContact& c
     return true;
 }
 
-bool sweepTriangle(const Capsule& cap, Vec3 dir, float maxDistance, const Vec3 (&tri)[3], CapsuleContact& hit) {
-    const Vec3 n = faceNormal(tri);
+bool overlapTriangle(const Capsule& cap, const Vec3 (&tri)[3], CapsuleContact& contact) {
+    return overlapTriangle(cap, prepare(tri), contact);
+}
+
+bool sweepTriangle(const Capsule& cap, Vec3 dir, float maxDistance, const Triangle& tri, CapsuleContact& hit) {
+    const Vec3 n = tri.normal;
     if (n == Vec3(0.0f)) return false;
     // Clear of the triangle's plane on one side all the way: it cannot touch the triangle.
     const float reach = cap.radius + cap.halfHeight * std::abs(glm::dot(n, cap.axis));
-    const float s0 = glm::dot(n, cap.center - tri[0]), s1 = s0 + glm::dot(n, dir) * maxDistance;
+    const float s0 = glm::dot(n, cap.center - tri.v[0]), s1 = s0 + glm::dot(n, dir) * maxDistance;
     if ((s0 > reach && s1 > reach) || (s0 < -reach && s1 < -reach)) return false;
+    if (beyondAnEdge(cap, dir * maxDistance, tri)) return false;
     CapsuleContact start;
     if (std::abs(s0) < reach && overlapTriangle(cap, tri, start)) {
         if (glm::dot(start.normal, dir) >= -1e-4f) return false; // moving out
@@ -266,9 +316,13 @@ bool sweepTriangle(const Capsule& cap, Vec3 dir, float maxDistance, const Vec3 (
         return true;
     }
     CapsuleContact c;
-    if (!entry(cap, dir, maxDistance, tri, n, c) || glm::dot(c.normal, dir) > -1e-4f) return false; // grazing
+    if (!entry(cap, dir, maxDistance, tri.v, n, c) || glm::dot(c.normal, dir) > -1e-4f) return false; // grazing
     hit = c;
     return true;
+}
+
+bool sweepTriangle(const Capsule& cap, Vec3 dir, float maxDistance, const Vec3 (&tri)[3], CapsuleContact& hit) {
+    return sweepTriangle(cap, dir, maxDistance, prepare(tri), hit);
 }
 
 namespace {

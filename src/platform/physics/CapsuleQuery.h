@@ -24,11 +24,22 @@ struct CapsuleContact {
 // starts overlapping and moves further in. Surfaces it leaves or grazes do not block it.
 namespace CapsuleQuery {
 
+// A triangle with what every query of it needs: its unit normal (zero when degenerate) and the
+// outward unit normals of its edges in its plane, worked out once for many queries.
+struct Triangle {
+    Vec3 v[3];
+    Vec3 normal{0.0f};
+    Vec3 side[3];
+};
+Triangle prepare(const Vec3 (&tri)[3]);
+
 bool sweepTriangle(const Capsule& capsule, Vec3 dir, float maxDistance, const Vec3 (&tri)[3], CapsuleContact& hit);
+bool sweepTriangle(const Capsule& capsule, Vec3 dir, float maxDistance, const Triangle& tri, CapsuleContact& hit);
 
 // How deep the capsule overlaps the triangle (false when it does not) and which way it leaves:
 // along the shortest way out of the triangle, or up its face when its core crosses it.
 bool overlapTriangle(const Capsule& capsule, const Vec3 (&tri)[3], CapsuleContact& contact);
+bool overlapTriangle(const Capsule& capsule, const Triangle& tri, CapsuleContact& contact);
 
 // The same against the solid half-space below the plane dot(normal, x) = offset (unit normal).
 bool sweepPlane(const Capsule& capsule, Vec3 dir, float maxDistance, Vec3 normal, float offset, CapsuleContact& hit);

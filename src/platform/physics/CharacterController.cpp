@@ -13,9 +13,9 @@ namespace dh {
 namespace {
 
 Vec3 worldScaleOf(const SceneObject& o) {
-    Vec3 s = o.localScale;
+    Vec3 s = o.localScale();
     for (const SceneObject* a = o.parent(); a; a = a->parent())
-        s *= a->localScale;
+        s *= a->localScale();
     return glm::abs(s);
 }
 
@@ -66,10 +66,17 @@ int CharacterController::move(Vec3 motion) {
         return None;
     }
     if (!finite(motion)) motion = Vec3(0.0f);
-    const float r = scaledRadius(), h = scaledHeight();
-    const float skin = std::max(1e-3f, skinWidth);
-    const std::uint32_t mask = physics->collisionMask(layerIndex());
+    const Shape shape{scaledRadius(), scaledHeight(), std::max(1e-3f, skinWidth),
+                      std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f))),
+                      physics->collisionMask(layerIndex())};
+    const float r = shape.radius, h = shape.height, skin = shape.skin;
+    const std::uint32_t mask = shape.mask;
     const Vec3 start = worldCenter();
+    // Every query below stays within this of the start (each slide travels at most its motion),
+    // so one search of the world serves them all; the push-out's few millimetres fit in the slack.
+    const float climb = std::max(0.0f, stepOffset);
+    const float reach = std::abs(motion.x) + std::abs(motion.y) + std::abs(motion.z) + 2 * climb + 4 * skin + 0.05f;
+    const PhysicsWorld::CapsuleMove scope(*physics, start, r, h, reach, mask, this);
     const Vec3 from = start + physics->capsulePushOut(start, r, h, mask, this);
     const Vec3 horizontal(motion.x, 0.0f, motion.z);
     // Ledges higher than a step above the feet are walls, not ground.
@@ -86,8 +93,8 @@ int CharacterController::move(Vec3 motion) {
                 up = std::max(0.0f, hit.distance - skin);
             p.y += up;
         }
-        p = slide(p, horizontal, false, ledgeTop, flags, steepLanding);
-        return slide(p, Vec3(0.0f, motion.y - up, 0.0f), true, ledgeTop, flags, steepLanding);
+        p = slide(shape, p, horizontal, false, ledgeTop, flags, steepLanding);
+        return slide(shape, p, Vec3(0.0f, motion.y - up, 0.0f), true, ledgeTop, flags, steepLanding);
     };
     const bool walking = glm::length(horizontal) > 1e-6f && motion.y <= 0;
     const float step = grounded_ && walking ? stepOffset : 0.0f;
@@ -104,15 +111,14 @@ int CharacterController::move(Vec3 motion) {
     bool grounded = flags & Below;
     if (!grounded && motion.y <= 0) {
         RaycastHit hit;
-        const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
         grounded = physics->capsuleCast(end, r, h, Vec3(0, -1, 0), 2.0f * skin, hit, mask, this) &&
-                   hit.normal.y >= cosLimit;
+                   hit.normal.y >= shape.cosLimit;
     }
 
     const Vec3 delta = end - start;
     SceneObject& o = *object();
     o.setPosition(o.position() + delta);
-    physics->placeNow(*this);
+    physics->placeLater(*this);
     const float dt = world().deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vec3(0.0f);
     grounded_ = grounded;
@@ -134,13 +140,11 @@ bool CharacterController::onLedge(const RaycastHit& contact, Vec3 center, float 
            below.normal.y >= cosLimit;
 }
 
-Vec3 CharacterController::slide(Vec3 from, Vec3 motion, bool vertical, float ledgeTop, int& flags,
-                                bool& steepLanding) {
+Vec3 CharacterController::slide(const Shape& shape, Vec3 from, Vec3 motion, bool vertical, float ledgeTop,
+                                int& flags, bool& steepLanding) {
     PhysicsWorld& physics = *this->physics();
-    const float r = scaledRadius(), h = scaledHeight();
-    const float skin = std::max(1e-3f, skinWidth);
-    const std::uint32_t mask = physics.collisionMask(layerIndex());
-    const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+    const float r = shape.radius, h = shape.height, skin = shape.skin, cosLimit = shape.cosLimit;
+    const std::uint32_t mask = shape.mask;
     Vec3 pos = from;
     Vec3 remaining = motion;
     for (int i = 0; i < 4; ++i) {

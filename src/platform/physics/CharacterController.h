@@ -37,7 +37,13 @@ public:
 private:
     float scaledRadius() const;
     float scaledHeight() const;
-    Vec3 slide(Vec3 from, Vec3 motion, bool vertical, float ledgeTop, int& flags, bool& steepLanding);
+    // What every query of one move uses, worked out once.
+    struct Shape {
+        float radius, height, skin, cosLimit;
+        std::uint32_t mask;
+    };
+    Vec3 slide(const Shape& shape, Vec3 from, Vec3 motion, bool vertical, float ledgeTop, int& flags,
+               bool& steepLanding);
     bool onLedge(const RaycastHit& contact, Vec3 center, float cosLimit);
 
     bool grounded_ = false;

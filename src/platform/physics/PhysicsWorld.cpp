@@ -1,9 +1,11 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Log.h"
 #include "platform/physics/BulletMath.h"
@@ -31,19 +33,19 @@ struct Placement {
 
 Placement placementOf(const SceneObject& o, const SceneObject* stopAt = nullptr) {
     if (&o == stopAt) return {};
-    Placement p{o.localPosition, o.localRotation, o.localScale};
+    Placement p{o.localPosition(), o.localRotation(), o.localScale()};
     for (const SceneObject* a = o.parent(); a && a != stopAt; a = a->parent()) {
-        p.position = a->localPosition + a->localRotation * (a->localScale * p.position);
-        p.rotation = a->localRotation * p.rotation;
-        p.scale = a->localScale * p.scale;
+        p.position = a->localPosition() + a->localRotation() * (a->localScale() * p.position);
+        p.rotation = a->localRotation() * p.rotation;
+        p.scale = a->localScale() * p.scale;
     }
     return p;
 }
 
 Vec3 worldScale(const SceneObject& o) {
-    Vec3 s = o.localScale;
+    Vec3 s = o.localScale();
     for (const SceneObject* a = o.parent(); a; a = a->parent())
-        s *= a->localScale;
+        s *= a->localScale();
     return s;
 }
 
@@ -73,8 +75,10 @@ struct ColliderProxy {
     bool ground = false;  // a standalone grid or plane: capsules test it on our own geometry
     int layer = 0;
     bool placedValid = false;
+    bool pending = false; // in Impl::pending
     Placement placed;
     Vec3 placedCenter{0.0f};
+    std::uint32_t placedPose = 0; // the object's poseVersion() when placed
 };
 
 // Bullet's side of one registered rigid body.
@@ -95,7 +99,23 @@ struct BodyProxy {
     Vec3 velocityWritten{0.0f};
     bool lastValid = false;
     Placement last; // the object's pose as last seen or written
+    std::uint32_t lastPose = 0; // the object's poseVersion() then
 };
+
+namespace {
+
+// What the live CapsuleMove gathered; `valid` until something moves or changes.
+struct GatheredMove {
+    bool active = false, valid = false;
+    float radius = 0, height = 0;
+    std::uint32_t mask = 0;
+    const Collider* ignore = nullptr;
+    btVector3 lo, hi;
+    std::vector<btCollisionObject*> objects; // in the broadphase's own order
+    std::vector<TerrainGrid::Patch> patches; // one per ground, in `grounds` order
+};
+
+} // namespace
 
 struct PhysicsWorld::Impl {
     // Proxies are declared first so that they outlive the Bullet world that points at them.
@@ -108,6 +128,9 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Overlap> overlaps;
     std::vector<ColliderProxy*> grounds; // the proxies marked `ground`
+    std::vector<ColliderProxy*> pending; // to place before the next query that sees them
+
+    GatheredMove move;
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -485,6 +508,7 @@ void PhysicsWorld::remove(Collider& collider) {
         rebuildCompound(*owner); // the compound must let go of the shape before it is freed
     }
     dropStandalone(*p);
+    if (p->pending) std::erase(impl_->pending, p);
     auto& list = impl_->colliders;
     const std::size_t i = p->index;
     std::swap(list[i], list.back());
@@ -619,6 +643,8 @@ bool PhysicsWorld::reshape(ColliderProxy& p, Vec3 scale) {
     const Collider::ShapeKey key = p.collider->shapeKey();
     if (p.shape && key == p.key && scale == p.shapeScale) return false;
     if (p.shape) impl_->retired.push_back(std::move(p.shape));
+    for (TerrainGrid::Patch& patch : impl_->move.patches)
+        patch.clear(); // a new grid may take the old one's place
     p.shape = p.collider->makeShape(scale);
     p.key = key;
     p.shapeScale = scale;
@@ -649,6 +675,10 @@ void PhysicsWorld::makeStandalone(ColliderProxy& p) {
 
 void PhysicsWorld::dropStandalone(ColliderProxy& p) {
     if (!p.object) return;
+    impl_->move.valid = false;
+    if (p.ground)
+        for (TerrainGrid::Patch& patch : impl_->move.patches)
+            patch.clear();
     if (p.ground) std::erase(impl_->grounds, &p);
     p.ground = false;
     impl_->dynamics.removeCollisionObject(p.object.get());
@@ -679,6 +709,7 @@ void PhysicsWorld::rebuildCompound(BodyProxy& b) {
         Placement rel;
         btTransform pose;
         Vec3 scale;
+        m.placedPose = m.collider->object()->poseVersion();
         childPose(m, bodyObject, rel, pose, scale);
         reshape(m, scale);
         compound->addChildShape(pose, m.shape.get());
@@ -759,7 +790,11 @@ void PhysicsWorld::applySettings(BodyProxy& b, bool force) {
 // ---- poses ----
 
 void PhysicsWorld::teleportIfMoved(BodyProxy& b) {
-    const Placement now = placementOf(*b.body->object());
+    const SceneObject& o = *b.body->object();
+    const std::uint32_t version = o.poseVersion();
+    if (b.lastValid && version == b.lastPose) return;
+    const Placement now = placementOf(o);
+    b.lastPose = version;
     if (b.lastValid && now.position == b.last.position && now.rotation == b.last.rotation) return;
     const btTransform pose = toBt(now.position, now.rotation);
     b.rigid->setWorldTransform(pose);
@@ -775,6 +810,9 @@ void PhysicsWorld::teleportIfMoved(BodyProxy& b) {
 
 void PhysicsWorld::place(ColliderProxy& p) {
     Collider& c = *p.collider;
+    // Unmoved since it was placed, with the same shape: Bullet has it right.
+    const std::uint32_t version = c.object()->poseVersion();
+    if (p.placedValid && version == p.placedPose && c.center == p.placedCenter && c.shapeKey() == p.key) return;
     if (BodyProxy* owner = p.owner) {
         const SceneObject& bodyObject = *owner->body->object();
         Placement rel;
@@ -782,7 +820,9 @@ void PhysicsWorld::place(ColliderProxy& p) {
         Vec3 scale;
         childPose(p, bodyObject, rel, pose, scale);
         if (reshape(p, scale)) owner->needsRebuild = true;
-        if (owner->needsRebuild || (p.placedValid && rel == p.placed && c.center == p.placedCenter)) return;
+        if (owner->needsRebuild) return;
+        p.placedPose = version;
+        if (p.placedValid && rel == p.placed && c.center == p.placedCenter) return;
         owner->compound->updateChildTransform(p.child, pose, false);
         p.placed = rel;
         p.placedCenter = c.center;
@@ -794,6 +834,7 @@ void PhysicsWorld::place(ColliderProxy& p) {
     const Placement now = placementOf(*c.object());
     const bool reshaped = reshape(p, now.scale);
     if (reshaped) p.object->setCollisionShape(p.shape.get());
+    p.placedPose = version;
     if (!reshaped && p.placedValid && now == p.placed && c.center == p.placedCenter) return;
     const Vec3 origin = now.position + now.rotation * (now.scale * c.center);
     p.object->setWorldTransform(toBt(origin, c.isCharacter() ? Quat(1, 0, 0, 0) : now.rotation));
@@ -803,16 +844,27 @@ void PhysicsWorld::place(ColliderProxy& p) {
     p.placedValid = true;
 }
 
-void PhysicsWorld::placeNow(Collider& collider) {
-    if (collider.physics_ != this || !collider.proxy_) return;
-    prepare();
-    place(*collider.proxy_);
+void PhysicsWorld::placeLater(Collider& collider) {
+    ColliderProxy* p = collider.proxy_;
+    if (collider.physics_ != this || !p || p->pending) return;
+    p->pending = true;
+    impl_->pending.push_back(p);
 }
 
 void PhysicsWorld::syncTransforms() {
+    impl_->move.valid = false;
+    for (ColliderProxy* p : impl_->pending)
+        p->pending = false;
+    impl_->pending.clear();
+    // An ancestor taken to another parent may have taken its colliders away from their body, or
+    // under another one.
+    const bool reparented = world_ && world_->treeVersion() != treeSeen_;
+    if (world_) treeSeen_ = world_->treeVersion();
     for (auto& p : impl_->colliders) {
         const Collider& c = *p->collider;
-        if (c.object()->parent() != p->parentSeen || c.isTrigger != p->trigger || c.layerIndex() != p->layer)
+        const SceneObject& o = *c.object();
+        if (o.parent() != p->parentSeen || c.isTrigger != p->trigger || c.layerIndex() != p->layer ||
+            (reparented && o.getInParent<RigidBody>() != p->rigidBody))
             topologyDirty_ = true;
     }
     if (topologyDirty_) reassign();
@@ -835,9 +887,21 @@ void PhysicsWorld::syncTransforms() {
     if (world_) syncedFrame_ = world_->frame();
 }
 
-void PhysicsWorld::prepare() {
+void PhysicsWorld::prepare(const Collider* ignore) {
     if (!world_) return;
-    if (topologyDirty_ || syncedFrame_ != world_->frame()) syncTransforms();
+    if (topologyDirty_ || syncedFrame_ != world_->frame()) {
+        syncTransforms();
+        return;
+    }
+    auto& pending = impl_->pending;
+    if (pending.empty() || (pending.size() == 1 && pending[0]->collider == ignore)) return;
+    std::erase_if(pending, [&](ColliderProxy* p) {
+        if (p->collider == ignore) return false;
+        p->pending = false;
+        place(*p);
+        return true;
+    });
+    impl_->move.valid = false;
 }
 
 // ---- the step ----
@@ -894,6 +958,7 @@ void PhysicsWorld::writeBack() {
         o.setRotation(rotation);
         o.setPosition(position);
         b.last = placementOf(o);
+        b.lastPose = o.poseVersion();
         rigid.setWorldTransform(toBt(b.last.position, b.last.rotation));
         impl_->dynamics.updateSingleAabb(&rigid);
         b.moved = true;
@@ -1005,11 +1070,16 @@ Capsule capsuleOf(Vec3 center, float radius, float height) {
 template <class Query> bool onGround(const ColliderProxy& g, const Capsule& capsule, Vec3& dir, CapsuleContact& c,
                                      Query&& query) {
     const btTransform& pose = g.object->getWorldTransform();
-    const btMatrix3x3 toLocal = pose.getBasis().transpose();
+    // Grounds mostly lie in the world's frame as they are.
+    const bool inPlace = pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity();
     Capsule local = capsule;
-    local.center = fromBt(pose.invXform(toBt(capsule.center)));
-    local.axis = fromBt(toLocal * toBt(capsule.axis));
-    const Vec3 localDir = fromBt(toLocal * toBt(dir));
+    Vec3 localDir = dir;
+    if (!inPlace) {
+        const btMatrix3x3 toLocal = pose.getBasis().transpose();
+        local.center = fromBt(pose.invXform(toBt(capsule.center)));
+        local.axis = fromBt(toLocal * toBt(capsule.axis));
+        localDir = fromBt(toLocal * toBt(dir));
+    }
     const btCollisionShape& shape = *g.object->getCollisionShape();
     bool found = false;
     if (shape.getShapeType() == STATIC_PLANE_PROXYTYPE) {
@@ -1018,7 +1088,7 @@ template <class Query> bool onGround(const ColliderProxy& g, const Capsule& caps
     } else {
         found = query(local, localDir, Vec3(0.0f), 0.0f, static_cast<const TerrainGrid*>(shape.getUserPointer()));
     }
-    if (!found) return false;
+    if (!found || inPlace) return found;
     c.point = fromBt(pose * toBt(c.point));
     c.normal = fromBt(pose.getBasis() * toBt(c.normal));
     return true;
@@ -1030,48 +1100,87 @@ bool PhysicsWorld::groundAccepts(const ColliderProxy& g, std::uint32_t layerMask
     return g.collider != ignore && accepts(g, layerMask, false);
 }
 
+namespace {
+
+// The box of an upright capsule at `center`, as Bullet works it out for uprightCapsule's shape.
+void capsuleBox(float radius, float height, const btVector3& center, btVector3& lo, btVector3& hi) {
+    const float r = std::max(1e-3f, radius), halfHeight = 0.5f * std::max(0.0f, height - 2.0f * r);
+    const btVector3 extent(r, r + halfHeight, r);
+    lo = center - extent;
+    hi = center + extent;
+}
+
+btTransform uprightAt(const btVector3& center) {
+    return btTransform(btMatrix3x3::getIdentity(), center);
+}
+
+// Calls fn(object) for every Bullet object whose broadphase box meets [lo, hi], in the
+// broadphase's order: from what the live CapsuleMove gathered when it covers the box and was made
+// for the same capsule, mask and ignored collider, else from the broadphase.
+template <class Fn>
+void forCandidates(btDbvtBroadphase& broadphase, const GatheredMove& move, float radius, float height,
+                   std::uint32_t mask, const Collider* ignore, const btVector3& lo, const btVector3& hi, Fn&& fn) {
+    const bool covered = move.active && move.valid && move.radius == radius && move.height == height &&
+                         move.mask == mask && move.ignore == ignore && lo.x() >= move.lo.x() &&
+                         lo.y() >= move.lo.y() && lo.z() >= move.lo.z() && hi.x() <= move.hi.x() &&
+                         hi.y() <= move.hi.y() && hi.z() <= move.hi.z();
+    if (covered) {
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        for (btCollisionObject* object : move.objects)
+            if (Intersect(static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->leaf->volume, bounds))
+                fn(object);
+        return;
+    }
+    struct Each : btBroadphaseAabbCallback {
+        Fn& fn;
+        explicit Each(Fn& f) : fn(f) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            fn(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } each(fn);
+    broadphase.aabbTest(lo, hi, each);
+}
+
+} // namespace
+
 bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
                                RaycastHit& hit, std::uint32_t layerMask, const Collider* ignore) {
     Vec3 unit;
     float length;
     if (!normalisedRay(direction, maxDistance, unit, length)) return false;
-    prepare();
-    btCapsuleShape shape = uprightCapsule(radius, height);
+    prepare(ignore);
+    std::optional<btCapsuleShape> shape; // made for the first Bullet object to test
     const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
     ClosestSweep cb(layerMask, skip, toBt(unit));
-    const btTransform from = toBt(center, Quat(1, 0, 0, 0)),
-                      to = toBt(center + unit * length, Quat(1, 0, 0, 0));
     // Bullet's own sweep test would also work out the turn between two equal rotations.
-    struct Candidates : btBroadphaseAabbCallback {
-        const btConvexShape* shape;
-        const btTransform &from, &to;
-        ClosestSweep& sweep;
-        Candidates(const btConvexShape* s, const btTransform& f, const btTransform& t, ClosestSweep& c)
-            : shape(s), from(f), to(t), sweep(c) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (sweep.m_closestHitFraction > 0 && sweep.needsCollision(object->getBroadphaseHandle()))
-                btCollisionWorld::objectQuerySingle(shape, from, to, object, object->getCollisionShape(),
-                                                    object->getWorldTransform(), sweep, 0);
-            return true;
-        }
-    } candidates(&shape, from, to, cb);
+    const btTransform from = uprightAt(toBt(center)), to = uprightAt(toBt(center + unit * length));
     btVector3 lo, hi, endLo, endHi;
-    shape.getAabb(from, lo, hi);
-    shape.getAabb(to, endLo, endHi);
+    capsuleBox(radius, height, from.getOrigin(), lo, hi);
+    capsuleBox(radius, height, to.getOrigin(), endLo, endHi);
     lo.setMin(endLo);
     hi.setMax(endHi);
-    impl_->broadphase.aabbTest(lo, hi, candidates);
+    const GatheredMove& move = impl_->move;
+    forCandidates(impl_->broadphase, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
+        if (!(cb.m_closestHitFraction > 0) || !cb.needsCollision(object->getBroadphaseHandle())) return;
+        if (!shape) shape.emplace(uprightCapsule(radius, height));
+        btCollisionWorld::objectQuerySingle(&*shape, from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb, 0);
+    });
     ColliderProxy* found = cb.found;
     CapsuleContact best{length * cb.m_closestHitFraction, fromBt(cb.normal), fromBt(cb.point)};
     const Capsule capsule = capsuleOf(center, radius, height);
-    for (ColliderProxy* g : impl_->grounds) {
+    const bool patched = move.active && move.valid;
+    for (std::size_t i = 0; i < impl_->grounds.size(); ++i) {
+        ColliderProxy* g = impl_->grounds[i];
         if (!groundAccepts(*g, layerMask, ignore)) continue;
         const float limit = found ? best.distance : length;
+        TerrainGrid::Patch* patch = patched ? &impl_->move.patches[i] : nullptr;
         CapsuleContact c;
         const bool touched = onGround(*g, capsule, unit, c, [&](const Capsule& cap, Vec3 dir, Vec3 n, float offset,
                                                                 const TerrainGrid* grid) {
-            return grid ? grid->capsuleCast(cap, dir, limit, c) : CapsuleQuery::sweepPlane(cap, dir, limit, n, offset, c);
+            return grid ? grid->capsuleCast(cap, dir, limit, c, patch)
+                        : CapsuleQuery::sweepPlane(cap, dir, limit, n, offset, c);
         });
         if (touched && (!found || c.distance < best.distance)) {
             best = c;
@@ -1085,27 +1194,36 @@ bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 dir
 
 Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::uint32_t layerMask,
                                   const Collider* ignore) {
-    prepare();
+    prepare(ignore);
     btCapsuleShape shape = uprightCapsule(radius, height);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
+    const GatheredMove& move = impl_->move;
+    const bool patched = move.active && move.valid;
     Vec3 total(0.0f);
     Vec3 none(0.0f);
     // One deepest contact at a time: several contacts with the same surface must not add up.
     for (int i = 0; i < 4; ++i) {
-        probe.setWorldTransform(toBt(center + total, Quat(1, 0, 0, 0)));
+        probe.setWorldTransform(uprightAt(toBt(center + total)));
         DeepestContact cb(&probe, skip, layerMask);
-        impl_->dynamics.contactTest(&probe, cb);
+        btVector3 lo, hi;
+        capsuleBox(radius, height, probe.getWorldTransform().getOrigin(), lo, hi);
+        forCandidates(impl_->broadphase, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
+            if (object != &probe && cb.needsCollision(object->getBroadphaseHandle()))
+                impl_->dynamics.contactPairTest(&probe, object, cb);
+        });
         float depth = cb.depth;
         Vec3 push = fromBt(cb.push);
         const Capsule capsule = capsuleOf(center + total, radius, height);
-        for (ColliderProxy* g : impl_->grounds) {
+        for (std::size_t k = 0; k < impl_->grounds.size(); ++k) {
+            ColliderProxy* g = impl_->grounds[k];
             if (!groundAccepts(*g, layerMask, ignore)) continue;
+            TerrainGrid::Patch* patch = patched ? &impl_->move.patches[k] : nullptr;
             CapsuleContact c;
             const bool overlaps =
                 onGround(*g, capsule, none, c, [&](const Capsule& cap, Vec3, Vec3 n, float offset, const TerrainGrid* grid) {
-                    return grid ? grid->capsuleOverlap(cap, c) : CapsuleQuery::overlapPlane(cap, n, offset, c);
+                    return grid ? grid->capsuleOverlap(cap, c, patch) : CapsuleQuery::overlapPlane(cap, n, offset, c);
                 });
             if (overlaps && c.distance > depth) {
                 depth = c.distance;
@@ -1116,6 +1234,61 @@ Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::
         total += push;
     }
     return total;
+}
+
+PhysicsWorld::CapsuleMove::CapsuleMove(PhysicsWorld& physics, Vec3 center, float radius, float height, float reach,
+                                       std::uint32_t layerMask, const Collider* ignore)
+    : physics_(physics) {
+    Impl& impl = *physics.impl_;
+    if (impl.move.active) return;
+    physics.prepare(ignore);
+    owner_ = true;
+    GatheredMove& m = impl.move;
+    m.active = m.valid = true;
+    m.radius = radius;
+    m.height = height;
+    m.mask = layerMask;
+    m.ignore = ignore;
+    const btVector3 grow(reach, reach, reach);
+    capsuleBox(radius, height, toBt(center), m.lo, m.hi);
+    m.lo -= grow;
+    m.hi += grow;
+    // The same objects every sweep and push-out of this capsule would take.
+    const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
+    const ClosestSweep filter(layerMask, skip, btVector3(0, 0, 0));
+    m.objects.clear();
+    struct Gather : btBroadphaseAabbCallback {
+        const ClosestSweep& filter;
+        std::vector<btCollisionObject*>& out;
+        Gather(const ClosestSweep& f, std::vector<btCollisionObject*>& o) : filter(f), out(o) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (filter.needsCollision(object->getBroadphaseHandle())) out.push_back(object);
+            return true;
+        }
+    } gather(filter, m.objects);
+    impl.broadphase.aabbTest(m.lo, m.hi, gather);
+    // Each grid's cells within reach, in the grid's frame.
+    const Capsule capsule = capsuleOf(center, radius, height);
+    m.patches.resize(impl.grounds.size());
+    for (std::size_t i = 0; i < impl.grounds.size(); ++i) {
+        TerrainGrid::Patch& patch = m.patches[i];
+        const btCollisionObject& ground = *impl.grounds[i]->object;
+        const auto* grid = static_cast<const TerrainGrid*>(ground.getCollisionShape()->getUserPointer());
+        if (!grid || ground.getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE) {
+            patch.clear();
+            continue;
+        }
+        const btTransform& pose = ground.getWorldTransform();
+        const Vec3 local = fromBt(pose.invXform(toBt(capsule.center)));
+        const Vec3 axis = fromBt(pose.getBasis().transpose() * toBt(capsule.axis));
+        const Vec3 extent = glm::abs(axis) * capsule.halfHeight + Vec3(capsule.radius + reach);
+        grid->gather(local - extent, local + extent, patch);
+    }
+}
+
+PhysicsWorld::CapsuleMove::~CapsuleMove() {
+    if (owner_) physics_.impl_->move.active = physics_.impl_->move.valid = false;
 }
 
 } // namespace dh

@@ -56,6 +56,23 @@ public:
     Vec3 capsulePushOut(Vec3 center, float radius, float height, std::uint32_t layerMask = allLayers,
                         const Collider* ignore = nullptr);
 
+    // While one lives, the capsule queries of its capsule (same size, mask and ignored collider)
+    // that stay within `reach` of `center` test what one search of the world found when it began,
+    // with the same answers: a character's move makes five or six queries in one small place.
+    // Scopes do not nest (an inner one does nothing); anything that moves colliders ends it early.
+    class CapsuleMove {
+    public:
+        CapsuleMove(PhysicsWorld& physics, Vec3 center, float radius, float height, float reach,
+                    std::uint32_t layerMask, const Collider* ignore);
+        ~CapsuleMove();
+        CapsuleMove(const CapsuleMove&) = delete;
+        CapsuleMove& operator=(const CapsuleMove&) = delete;
+
+    private:
+        PhysicsWorld& physics_;
+        bool owner_ = false;
+    };
+
     Vec3 gravity() const { return gravity_; }
     void setGravity(Vec3 g);
     // The layer matrix of rigid bodies and character controllers; every pair collides at first.
@@ -72,13 +89,15 @@ public:
     void remove(Collider& collider);
     void add(RigidBody& body);
     void remove(RigidBody& body);
-    // Moves a collider's Bullet object to its object's pose at once (character controllers).
-    void placeNow(Collider& collider);
+    // Moves a collider's Bullet object to its object's pose before the next query that can see
+    // it (character controllers: their own moves skip them, so a moving player is placed once).
+    void placeLater(Collider& collider);
 
 private:
     struct Impl;
-    // Syncs when this frame has not been synced yet or the set of colliders changed.
-    void prepare();
+    // Syncs when this frame has not been synced yet or the set of colliders changed, and places
+    // the colliders waiting for it except `ignore`.
+    void prepare(const Collider* ignore = nullptr);
     void reassign();
     void rebuildCompound(BodyProxy& body);
     void addBody(BodyProxy& body);
@@ -100,6 +119,7 @@ private:
     std::uint32_t layerMasks_[32];
     bool topologyDirty_ = false;
     long syncedFrame_ = -1;
+    std::uint64_t treeSeen_ = 0;
 };
 
 } // namespace dh

@@ -129,22 +129,67 @@ bool TerrainGrid::raycast(Vec3 origin, Vec3 dir, float maxDistance, float& dista
     }
 }
 
-template <class Fn> void TerrainGrid::forTrianglesIn(Vec3 lo, Vec3 hi, Fn&& fn) const {
-    if (hi.y < minY_ || lo.y > maxY_) return;
+bool TerrainGrid::cellsIn(Vec3 lo, Vec3 hi, CellRange& range) const {
+    if (hi.y < minY_ || lo.y > maxY_) return false;
     auto cell = [](float v, float origin, float size, int count) {
-        return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, count - 1);
+        const float at = (v - origin) / size;
+        if (!(at >= 0)) return 0;
+        return at >= static_cast<float>(count) ? count - 1 : static_cast<int>(at); // floor, without the call
     };
     const float right = x0_ + static_cast<float>(nx_) * cellX_, far = z0_ + static_cast<float>(nz_) * cellZ_;
-    if (hi.x < x0_ || lo.x > right || hi.z < z0_ || lo.z > far) return;
-    const int i0 = cell(lo.x, x0_, cellX_, nx_), i1 = cell(hi.x, x0_, cellX_, nx_);
-    const int j0 = cell(lo.z, z0_, cellZ_, nz_), j1 = cell(hi.z, z0_, cellZ_, nz_);
-    for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) {
+    if (hi.x < x0_ || lo.x > right || hi.z < z0_ || lo.z > far) return false;
+    range = {cell(lo.x, x0_, cellX_, nx_), cell(hi.x, x0_, cellX_, nx_), cell(lo.z, z0_, cellZ_, nz_),
+             cell(hi.z, z0_, cellZ_, nz_)};
+    return true;
+}
+
+void TerrainGrid::triangles(int i, int j, CapsuleQuery::Triangle (&out)[2]) const {
+    const Vec3 p00 = vertex(i, j), p10 = vertex(i + 1, j), p11 = vertex(i + 1, j + 1), p01 = vertex(i, j + 1);
+    const Vec3 first[3] = {p00, p11, p10}, second[3] = {p00, p01, p11};
+    out[0] = CapsuleQuery::prepare(first);
+    out[1] = CapsuleQuery::prepare(second);
+}
+
+void TerrainGrid::gather(Vec3 lo, Vec3 hi, Patch& patch) const {
+    CellRange r;
+    if (!cellsIn(lo, hi, r)) {
+        patch.grid_ = nullptr;
+        return;
+    }
+    if (patch.grid_ == this && r.i0 >= patch.i0_ && r.i1 <= patch.i1_ && r.j0 >= patch.j0_ && r.j1 <= patch.j1_)
+        return;
+    patch.grid_ = this;
+    patch.i0_ = std::max(0, r.i0 - 1);
+    patch.i1_ = std::min(nx_ - 1, r.i1 + 1);
+    patch.j0_ = std::max(0, r.j0 - 1);
+    patch.j1_ = std::min(nz_ - 1, r.j1 + 1);
+    patch.cells_.assign(static_cast<std::size_t>((patch.i1_ - patch.i0_ + 1) * (patch.j1_ - patch.j0_ + 1)),
+                        Patch::Cell{});
+}
+
+template <class Fn> void TerrainGrid::forTrianglesIn(Vec3 lo, Vec3 hi, Patch* patch, Fn&& fn) const {
+    CellRange r;
+    if (!cellsIn(lo, hi, r)) return;
+    const bool inPatch = patch && patch->grid_ == this && r.i0 >= patch->i0_ && r.i1 <= patch->i1_ &&
+                         r.j0 >= patch->j0_ && r.j1 <= patch->j1_;
+    CapsuleQuery::Triangle own[2];
+    for (int j = r.j0; j <= r.j1; ++j)
+        for (int i = r.i0; i <= r.i1; ++i) {
             if (lo.y > cellTop_[static_cast<std::size_t>(j * nx_ + i)]) continue;
-            const Vec3 p00 = vertex(i, j), p10 = vertex(i + 1, j), p11 = vertex(i + 1, j + 1), p01 = vertex(i, j + 1);
-            const Vec3 first[3] = {p00, p11, p10}, second[3] = {p00, p01, p11};
-            fn(first);
-            fn(second);
+            const CapsuleQuery::Triangle* tris = own;
+            if (inPatch) {
+                Patch::Cell& c = patch->cells_[static_cast<std::size_t>(
+                    (j - patch->j0_) * (patch->i1_ - patch->i0_ + 1) + (i - patch->i0_))];
+                if (!c.prepared) {
+                    triangles(i, j, c.triangles);
+                    c.prepared = true;
+                }
+                tris = c.triangles;
+            } else {
+                triangles(i, j, own);
+            }
+            fn(tris[0]);
+            fn(tris[1]);
         }
 }
 
@@ -159,12 +204,13 @@ void sweptBounds(const Capsule& c, Vec3 motion, Vec3& lo, Vec3& hi) {
 
 } // namespace
 
-bool TerrainGrid::capsuleCast(const Capsule& capsule, Vec3 dir, float maxDistance, CapsuleContact& hit) const {
+bool TerrainGrid::capsuleCast(const Capsule& capsule, Vec3 dir, float maxDistance, CapsuleContact& hit,
+                              Patch* patch) const {
     Vec3 lo, hi;
     sweptBounds(capsule, dir * maxDistance, lo, hi);
     bool found = false;
     float best = maxDistance;
-    forTrianglesIn(lo, hi, [&](const Vec3(&tri)[3]) {
+    forTrianglesIn(lo, hi, patch, [&](const CapsuleQuery::Triangle& tri) {
         CapsuleContact c;
         if (CapsuleQuery::sweepTriangle(capsule, dir, best, tri, c) && (!found || c.distance < best)) {
             hit = c;
@@ -175,11 +221,11 @@ bool TerrainGrid::capsuleCast(const Capsule& capsule, Vec3 dir, float maxDistanc
     return found;
 }
 
-bool TerrainGrid::capsuleOverlap(const Capsule& capsule, CapsuleContact& deepest) const {
+bool TerrainGrid::capsuleOverlap(const Capsule& capsule, CapsuleContact& deepest, Patch* patch) const {
     Vec3 lo, hi;
     sweptBounds(capsule, Vec3(0.0f), lo, hi);
     bool found = false;
-    forTrianglesIn(lo, hi, [&](const Vec3(&tri)[3]) {
+    forTrianglesIn(lo, hi, patch, [&](const CapsuleQuery::Triangle& tri) {
         CapsuleContact c;
         if (CapsuleQuery::overlapTriangle(capsule, tri, c) && (!found || c.distance > deepest.distance)) {
             deepest = c;

@@ -108,23 +108,23 @@ void main() {
     fragColour = vec4(rgb, alpha);
 }
 )"; // The sky is drawn after the solid world, at the far plane, so only pixels nothing covers pay for
-// it. Each corner carries its ray's far and near points; they interpolate linearly on screen.
+// it. Each corner carries its ray from the near plane to the far one: for a perspective view both
+// planes map linearly to the screen, so the ray interpolates exactly and no pixel divides.
 const char* const kSkyVs = R"(#version 300 es
 uniform mat4 uInvViewProj;
-out vec4 vFar;
-out vec4 vNear;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
-    vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFs = R"(#version 300 es
 precision highp float;
-in vec4 vFar;
-in vec4 vNear;
+in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uFog;
@@ -133,7 +133,7 @@ uniform vec3 uSunColour;
 uniform float uSaturation;
 out vec4 fragColour;
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    vec3 dir = normalize(vRay);
     float up = dir.y;
     vec3 rgb = up > 0.0 ? mix(uHorizon, uSky, sqrt(up)) : mix(uHorizon, uFog, clamp(-up * 12.0, 0.0, 1.0));
     float sun = max(dot(dir, -uSunDir), 0.0);

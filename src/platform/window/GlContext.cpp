@@ -76,6 +76,10 @@ bool GlContext::makeCurrent() {
     return SDL_GL_MakeCurrent(window_, context_) == 0;
 }
 
+bool GlContext::release() {
+    return SDL_GL_MakeCurrent(window_, nullptr) == 0;
+}
+
 void GlContext::swap() {
     SDL_GL_SwapWindow(window_);
 }

@@ -33,6 +33,9 @@ public:
     bool setVsync(bool on);
     // Makes this context the current one again (after another context was used).
     bool makeCurrent();
+    // Lets go of the context on this thread, so that another can make it current: a window opened
+    // on a thread of its own is handed over this way.
+    bool release();
     void swap();
     // The driver's name and version, for the log.
     std::string describe() const;

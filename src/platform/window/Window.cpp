@@ -52,6 +52,8 @@ void Window::quit() {
 
 long Window::run(World& world) {
     quitAsked = false;
+    // The window may have been opened on another thread.
+    context_->makeCurrent();
     InputPump pump(world.input());
     GamepadPump pads(world.input());
     // A click on the touch controls or on a UI widget is a touch there, not a look or a shot.

@@ -51,6 +51,20 @@ TEST(CapsuleQueryTest, SweepsTouchTheFaceEdgesAndCornersOfATriangle) {
     }
 }
 
+TEST(CapsuleQueryTest, ALyingCapsuleMeetsAnEdgeWithItsEnd) {
+    // Its centre is beyond the edge by more than its radius; its end is not.
+    const Capsule lying{{-0.9f, 3, 1}, {1, 0, 0}, 0.5f, 0.5f};
+    CapsuleContact hit;
+    ASSERT_TRUE(CapsuleQuery::sweepTriangle(lying, {0, -1, 0}, 10, floorTri, hit));
+    EXPECT_NEAR(hit.distance, 2.7f, 1e-4f);
+    EXPECT_NEAR(glm::distance(hit.normal, Vec3(-0.8f, 0.6f, 0)), 0, 1e-3f);
+    Capsule sunk = lying;
+    sunk.center.y = 0.2f;
+    EXPECT_TRUE(CapsuleQuery::overlapTriangle(sunk, floorTri, hit));
+    sunk.center.x = -1.05f;
+    EXPECT_FALSE(CapsuleQuery::overlapTriangle(sunk, floorTri, hit));
+}
+
 TEST(CapsuleQueryTest, OverlapsPushOutTheShortestWayOrUpThroughTheFace) {
     CapsuleContact c;
     EXPECT_FALSE(CapsuleQuery::overlapTriangle(upright({1, 1.01f, 1}), floorTri, c));
@@ -69,6 +83,51 @@ TEST(CapsuleQueryTest, OverlapsPushOutTheShortestWayOrUpThroughTheFace) {
     ASSERT_TRUE(CapsuleQuery::overlapPlane(upright({3, 0.7f, -2}), {0, 1, 0}, 0, c));
     EXPECT_NEAR(c.distance, 0.3f, 1e-5f);
     EXPECT_FALSE(CapsuleQuery::overlapPlane(upright({3, 1.1f, -2}), {0, 1, 0}, 0, c));
+}
+
+// A patch gathered around a start answers every query exactly as the grid itself, also queries
+// that reach beyond it and queries that find its cells already prepared by earlier ones.
+TEST(CapsuleQueryTest, GridQueriesThroughAPatchAnswerAsTheGridDoes) {
+    Terrain hills;
+    hills.amplitude = 4;
+    hills.wavelength = 12;
+    hills.seed = 5;
+    const TerrainGrid grid(hills, 2, Vec2(40), Vec3(1));
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> across(-18, 18), unit(-1, 1), reach(0.05f, 3);
+    TerrainGrid::Patch patch;
+    int hits = 0, overlaps = 0;
+    for (int i = 0; i < 300; ++i) {
+        Capsule cap = upright({across(random), 0, across(random)}, 0.4f, 1.8f);
+        cap.center.y = hills.height(cap.center.x, cap.center.z) + 1.2f + unit(random);
+        const Vec3 extent(1.4f, 2, 1.4f);
+        grid.gather(cap.center - extent, cap.center + extent, patch);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(i * 3 + k);
+            const Vec3 dir = glm::normalize(Vec3(unit(random), unit(random), unit(random)));
+            const float length = reach(random);
+            CapsuleContact plain, patched;
+            const bool found = grid.capsuleCast(cap, dir, length, plain);
+            ASSERT_EQ(grid.capsuleCast(cap, dir, length, patched, &patch), found);
+            if (found) {
+                ++hits;
+                EXPECT_EQ(patched.distance, plain.distance);
+                EXPECT_EQ(patched.normal, plain.normal);
+                EXPECT_EQ(patched.point, plain.point);
+            }
+            Capsule moved = cap;
+            moved.center += dir * (0.3f * length);
+            const bool deep = grid.capsuleOverlap(moved, plain);
+            ASSERT_EQ(grid.capsuleOverlap(moved, patched, &patch), deep);
+            if (deep) {
+                ++overlaps;
+                EXPECT_EQ(patched.distance, plain.distance);
+                EXPECT_EQ(patched.normal, plain.normal);
+            }
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(overlaps, 50);
 }
 
 // Bullet's own capsule sweep against the same grid's triangle mesh is the reference.

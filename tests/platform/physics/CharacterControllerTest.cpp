@@ -103,7 +103,7 @@ TEST_F(CharacterControllerTest, DinosaurBodiesBlockLikeWalls) {
     auto* rb = dino->add<RigidBody>();
     rb->useGravity = false;
     rb->freezeAll();
-    box("Belly", Vec3(0.0f), {3, 2, 2}, 0, dino)->localPosition = {0, 1, 0};
+    box("Belly", Vec3(0.0f), {3, 2, 2}, 0, dino)->setLocalPosition({0, 1, 0});
     settle();
     run(90, {0, 0, 4});
     EXPECT_LE(feet().z, 4 - 1 - 0.5f + 1e-3f);
@@ -209,6 +209,25 @@ TEST_F(CharacterControllerTest, IsPushedOutOfThingsThatMovedIntoIt) {
     run(1, Vec3(0.0f));
     EXPECT_LT(feet().x, 0.9f - 0.5f - 0.5f + 0.01f);
     EXPECT_NEAR(feet().y, 0, 0.05f);
+}
+
+TEST_F(CharacterControllerTest, OneLongMoveMeetsWhatItsSlideReachesAndRaysSeeWhereItEnded) {
+    ground();
+    box("Wall", {0, 1.5f, 3}, {20, 3, 0.2f});
+    box("Post", {3.5f, 1.5f, 2.5f}, {0.4f, 3, 0.6f});
+    settle();
+    world.beginFrame(dt);
+    // Into the wall at 45 degrees, then along it into the post, all in one move.
+    cc->move({4, 0, 4});
+    EXPECT_NEAR(feet().z, 3 - 0.1f - 0.5f, 0.03f);
+    EXPECT_NEAR(feet().x, 3.5f - 0.2f - 0.5f, 0.03f);
+    // In the same frame rays meet the capsule where it now stands, not where it started.
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({feet().x, 1, -5}, {0, 0, 1}, 20, hit));
+    EXPECT_EQ(hit.collider, cc);
+    ASSERT_TRUE(physics().raycast({0, 1, -5}, {0, 0, 1}, 20, hit));
+    EXPECT_NE(hit.collider, cc);
+    world.runFrame();
 }
 
 TEST_F(CharacterControllerTest, AnInactiveControllerDoesNotMove) {
