@@ -47,7 +47,7 @@ struct DinoScene {
             rb->freezeRotationX = rb->freezeRotationZ = true;
             part<BoxCollider>(dino, "Body", {0, 1, 0})->size = {1.6f, 1.4f, 3.5f};
             SceneObject* neck = world.createObject("Neck", dino);
-            neck->localPosition = {0, 2, 1.8f};
+            neck->setLocalPosition({0, 2, 1.8f});
             auto* neckShape = part<CapsuleCollider>(neck, "NeckShape", Vec3(0.0f));
             neckShape->radius = 0.3f;
             neckShape->height = 1.6f;
@@ -67,7 +67,7 @@ struct DinoScene {
     template <class T> T* part(SceneObject* parent, const char* tag, Vec3 at) {
         SceneObject* o = world.createObject(tag, parent);
         o->tag = tag;
-        o->localPosition = at;
+        o->setLocalPosition(at);
         return o->add<T>();
     }
 };
@@ -126,7 +126,8 @@ void BM_MoveAllAndStep(benchmark::State& state) {
             // Walking as the dinosaur behaviours do: position and heading set directly.
             dino->setPosition(dino->position() + Vec3(0.05f, 0, 0.05f));
             dino->setEulerAngles({0, t * 10, 0});
-            dino->findChild("Neck")->localPosition.y = 2 + 0.1f * std::sin(t);
+            SceneObject* neck = dino->findChild("Neck");
+            neck->setLocalPosition(Vec3(neck->localPosition().x, 2 + 0.1f * std::sin(t), neck->localPosition().z));
         }
         scene.world.step(1.0f / 60.0f);
     }

@@ -52,7 +52,7 @@ void Bullet_Script::onFrame() {
     SceneObject* self = object();
     if (self->childCount() > 0) {
         SceneObject* mesh = self->child(0);
-        mesh->localRotation = mesh->localRotation * glm::angleAxis(glm::radians(kSpinDegrees), Vec3(0, 0, 1));
+        mesh->setLocalRotation(mesh->localRotation() * glm::angleAxis(glm::radians(kSpinDegrees), Vec3(0, 0, 1)));
     }
     self->setPosition(moveTowards(self->position(), Endpos, kStep));
     Distance_ = glm::distance(self->position(), Endpos);

@@ -116,10 +116,10 @@ void playercontroller::onFrame() {
 
     // 7.
     if (mycamera) {
-        const Vec3 local = mycamera->localPosition;
+        const Vec3 local = mycamera->localPosition();
         cameranewpositionY = glm::mix(local.y, cameranextposition, std::clamp(dt * kEyeRate, 0.0f, 1.0f));
         cameranewposition = Vec3(local.x, cameranewpositionY, local.z);
-        mycamera->localPosition = cameranewposition;
+        mycamera->setLocalPosition(cameranewposition);
     }
 
     // 8.

@@ -5,7 +5,7 @@
 namespace dh {
 
 void Rot_test::onFrame() {
-    object()->localRotation = object()->localRotation * glm::angleAxis(glm::radians(30.0f), Vec3(0, 0, -1));
+    object()->setLocalRotation(object()->localRotation() * glm::angleAxis(glm::radians(30.0f), Vec3(0, 0, -1)));
 }
 
 DH_REGISTER(Rot_test) {}

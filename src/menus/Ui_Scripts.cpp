@@ -101,7 +101,7 @@ void Ui_Scripts::onFrame() {
     if (p < 0) return;
     const auto i = static_cast<std::size_t>(p);
     if (i < All_Gun_Names.size()) setLabel(GunNameHold, All_Gun_Names[i]);
-    if (Camera_Ui && i < gunplaces.size() && gunplaces[i]) Camera_Ui->localPosition = gunplaces[i]->position();
+    if (Camera_Ui && i < gunplaces.size() && gunplaces[i]) Camera_Ui->setLocalPosition(gunplaces[i]->position());
     for (SceneObject* bar : detailBars()) {
         auto* details = bar->get<GunDetails_script>();
         if (!details) continue;

@@ -7,7 +7,7 @@
 namespace dh {
 
 PoseInterpolation::Pose PoseInterpolation::poseOf(SceneObject& o) {
-    return {Ref<SceneObject>(&o), o.parent(), o.localPosition, o.localRotation, o.localScale};
+    return {Ref<SceneObject>(&o), o.parent(), o.localPosition(), o.localRotation(), o.localScale()};
 }
 
 void PoseInterpolation::remember(World& world) {
@@ -24,21 +24,21 @@ void PoseInterpolation::blend(float alpha) {
         SceneObject* o = was.object.get();
         // Moved to another parent, its local pose means something else: it is drawn where it is.
         if (!o || o->parent() != was.parent) continue;
-        if (o->localPosition == was.position && o->localRotation == was.rotation && o->localScale == was.scale)
+        if (o->localPosition() == was.position && o->localRotation() == was.rotation && o->localScale() == was.scale)
             continue;
         current_.push_back(poseOf(*o));
-        o->localPosition = glm::mix(was.position, o->localPosition, alpha);
-        o->localRotation = glm::slerp(was.rotation, o->localRotation, alpha);
-        o->localScale = glm::mix(was.scale, o->localScale, alpha);
+        o->setLocalPosition(glm::mix(was.position, o->localPosition(), alpha));
+        o->setLocalRotation(glm::slerp(was.rotation, o->localRotation(), alpha));
+        o->setLocalScale(glm::mix(was.scale, o->localScale(), alpha));
     }
 }
 
 void PoseInterpolation::restore() {
     for (const Pose& p : current_)
         if (SceneObject* o = p.object.get()) {
-            o->localPosition = p.position;
-            o->localRotation = p.rotation;
-            o->localScale = p.scale;
+            o->setLocalPosition(p.position);
+            o->setLocalRotation(p.rotation);
+            o->setLocalScale(p.scale);
         }
     current_.clear();
 }

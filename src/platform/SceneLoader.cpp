@@ -229,13 +229,17 @@ private:
                 if (!v.is_boolean()) fail(path, "keepOnLoad", "expected a bool");
                 obj.keepOnLoad_ = v.get<bool>();
             } else if (key == "position") {
-                readVec(obj.localPosition, v, path, "position");
+                Vec3 p;
+                readVec(p, v, path, "position");
+                obj.setLocalPosition(p);
             } else if (key == "euler") {
                 Vec3 e;
                 readVec(e, v, path, "euler");
-                obj.localRotation = quatFromEuler(e);
+                obj.setLocalRotation(quatFromEuler(e));
             } else if (key == "scale") {
-                readVec(obj.localScale, v, path, "scale");
+                Vec3 s;
+                readVec(s, v, path, "scale");
+                obj.setLocalScale(s);
             } else if (key == "components") {
                 if (!v.is_array()) fail(path, "components", "expected an array");
                 for (const Json& c : v) addComponent(obj, c, scope, path);
@@ -447,9 +451,9 @@ public:
             o->tag = p.tag;
             o->activeSelf_ = p.activeSelf_;
             o->keepOnLoad_ = p.keepOnLoad_;
-            o->localPosition = p.localPosition;
-            o->localRotation = p.localRotation;
-            o->localScale = p.localScale;
+            o->localPosition_ = p.localPosition_;
+            o->localRotation_ = p.localRotation_;
+            o->localScale_ = p.localScale_;
             o->components_.reserve(p.components_.size());
             for (const auto& pc : p.components_) {
                 std::unique_ptr<Component> c = pc->type_->make();

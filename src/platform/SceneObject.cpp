@@ -132,6 +132,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldTransform) {
         parent_ = nullptr;
         world_->roots_.push_back(std::move(self));
         ++world_->treeVersion_;
+        poseChanged();
     }
     if (keepWorldTransform) {
         setPosition(p);
@@ -145,6 +146,7 @@ void SceneObject::addChildOwned(std::unique_ptr<SceneObject> child) {
     SceneObject* raw = child.get();
     children_.push_back(std::move(child));
     if (world_) ++world_->treeVersion_;
+    raw->poseChanged();
     if (world_ && !raw->world_) world_->adopt(*raw);
 }
 
@@ -158,27 +160,81 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
     return owned;
 }
 
-Vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
-
-void SceneObject::setPosition(Vec3 p) {
-    localPosition = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f)) : p;
+void SceneObject::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    poseChanged();
 }
 
-// Transforms compose up the parent chain in a loop: hierarchies may be deeper than the stack.
+void SceneObject::setLocalRotation(Quat q) {
+    localRotation_ = q;
+    poseChanged();
+}
+
+void SceneObject::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    poseChanged();
+}
+
+// Marks this object and its subtree as moved. A stale object's subtree is stale already, so the
+// walk stops there: moving one object many times in a frame costs one walk, not one per move.
+void SceneObject::poseChanged() {
+    if (poseStale_) return;
+    auto mark = [](SceneObject& o) {
+        o.poseStale_ = true;
+        o.matrixKnown_ = false;
+        o.rotationKnown_ = false;
+        ++o.poseVersion_;
+    };
+    mark(*this);
+    if (children_.empty()) return;
+    thread_local std::vector<SceneObject*> stack; // nothing runs inside the walk that could reenter it
+    for (const auto& c : children_) stack.push_back(c.get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->poseStale_) continue;
+        mark(*o);
+        for (const auto& c : o->children_) stack.push_back(c.get());
+    }
+}
+
+// Someone reads this object's world pose: from now on a move of it or of an ancestor must reach it.
+void SceneObject::watchPose() const {
+    for (const SceneObject* o = this; o && o->poseStale_; o = o->parent_) o->poseStale_ = false;
+}
+
+std::uint32_t SceneObject::poseVersion() const {
+    watchPose();
+    return poseVersion_;
+}
+
+Vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+void SceneObject::setPosition(Vec3 p) {
+    setLocalPosition(parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f)) : p);
+}
+
+// Transforms compose up the parent chain in a loop: hierarchies may be deeper than the stack. The
+// product is taken leaf first, as it always was, so that kept and fresh values agree to the bit.
 Quat SceneObject::rotation() const {
-    Quat q = localRotation;
-    for (const SceneObject* a = parent_; a; a = a->parent_) q = a->localRotation * q;
-    return q;
+    if (!rotationKnown_) {
+        Quat q = localRotation_;
+        for (const SceneObject* a = parent_; a; a = a->parent_) q = a->localRotation_ * q;
+        worldRotation_ = q;
+        rotationKnown_ = true;
+        watchPose();
+    }
+    return worldRotation_;
 }
 
 void SceneObject::setRotation(Quat q) {
-    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q));
 }
 
 Vec3 SceneObject::eulerAngles() const { return eulerFromQuat(rotation()); }
 void SceneObject::setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
-Vec3 SceneObject::localEulerAngles() const { return eulerFromQuat(localRotation); }
-void SceneObject::setLocalEulerAngles(Vec3 degrees) { localRotation = quatFromEuler(degrees); }
+Vec3 SceneObject::localEulerAngles() const { return eulerFromQuat(localRotation_); }
+void SceneObject::setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
 // Forward is +Z, right is +X and up is +Y, in a left-handed world as level authors place things.
 Vec3 SceneObject::forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -186,13 +242,18 @@ Vec3 SceneObject::right() const { return rotation() * Vec3(1, 0, 0); }
 Vec3 SceneObject::up() const { return rotation() * Vec3(0, 1, 0); }
 
 Mat4 SceneObject::localToWorld() const {
-    auto local = [](const SceneObject& o) {
-        return glm::translate(Mat4(1.0f), o.localPosition) * glm::mat4_cast(o.localRotation) *
-               glm::scale(Mat4(1.0f), o.localScale);
-    };
-    Mat4 m = local(*this);
-    for (const SceneObject* a = parent_; a; a = a->parent_) m = local(*a) * m;
-    return m;
+    if (!matrixKnown_) {
+        auto local = [](const SceneObject& o) {
+            return glm::translate(Mat4(1.0f), o.localPosition_) * glm::mat4_cast(o.localRotation_) *
+                   glm::scale(Mat4(1.0f), o.localScale_);
+        };
+        Mat4 m = local(*this);
+        for (const SceneObject* a = parent_; a; a = a->parent_) m = local(*a) * m;
+        worldMatrix_ = m;
+        matrixKnown_ = true;
+        watchPose();
+    }
+    return worldMatrix_;
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1.0f)); }

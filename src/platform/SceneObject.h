@@ -41,10 +41,14 @@ public:
     std::string path() const;
     bool isDescendantOf(const SceneObject* ancestor) const;
 
-    // Transform: local values, and world values derived through the parents.
-    Vec3 localPosition{0.0f};
-    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 localScale{1.0f};
+    // Transform: local values, and world values derived through the parents. The world matrix and
+    // rotation are kept until this object or an ancestor moves or the object changes parent.
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q);
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
     Vec3 position() const;
     void setPosition(Vec3 p);
     Quat rotation() const;
@@ -59,6 +63,9 @@ public:
     Mat4 localToWorld() const;
     Vec3 transformPoint(Vec3 local) const;
     void lookAt(Vec3 target);
+    // Differs from any earlier value once this object's world pose may have changed (its own local
+    // values, an ancestor's, or its parent): whoever keeps a copy of a world pose keeps this with it.
+    std::uint32_t poseVersion() const;
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -139,6 +146,8 @@ private:
     void propagateActive(bool parentActive);
     void markActive(bool parentActive, std::vector<Ref<SceneObject>>& changed);
     void runActiveHooks();
+    void poseChanged();
+    void watchPose() const;
 
     World* world_ = nullptr;
     SceneObject* parent_ = nullptr;
@@ -148,6 +157,18 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
     bool keepOnLoad_ = false;
+
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    // Stale: nobody has read this object's world pose since it last changed, and the same holds
+    // for every descendant, so marking a move stops at a stale object.
+    mutable bool poseStale_ = true;
+    mutable bool matrixKnown_ = false;
+    mutable bool rotationKnown_ = false;
+    mutable std::uint32_t poseVersion_ = 0;
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Mat4 worldMatrix_{1.0f};
 };
 
 } // namespace dh

@@ -266,9 +266,10 @@ void OrbReadXML::createObj() {
     if (parts.size() < 2) return;
     SceneObject* panel = parts[0]->object();
     SceneObject* close = parts[1]->object();
-    panel->localScale = Vec3(width, height, 1.0f);
+    panel->setLocalScale(Vec3(width, height, 1.0f));
     parts[0]->material.picture = MenuAdTexture;
-    close->localPosition.x = width * 0.5f - close->localScale.x;
+    const Vec3 at = close->localPosition();
+    close->setLocalPosition(Vec3(width * 0.5f - close->localScale().x, at.y, at.z));
 }
 
 void OrbReadXML::showMenuAddisplay() {

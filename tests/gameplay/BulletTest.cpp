@@ -95,10 +95,10 @@ TEST(Bullet, KeepsFlyingWhilePausedButOffWaitsForTheClock) {
     Flight f(Vec3(0, 0, 12));
     f.frames(1);
     f.w.setClockScale(0);
-    const Quat spin = f.bullet->child(0)->localRotation;
+    const Quat spin = f.bullet->child(0)->localRotation();
     f.frames(60);
     EXPECT_TRUE(f.script->Once_);
-    EXPECT_NE(f.bullet->child(0)->localRotation, spin);
+    EXPECT_NE(f.bullet->child(0)->localRotation(), spin);
     EXPECT_TRUE(standin::calls().empty());
     EXPECT_TRUE(f.bullet->child(0)->get<MeshRenderer>()->enabled());
 

@@ -51,7 +51,7 @@ struct Walker : Hunt {
         auto* steps = body->add<AudioSource>();
         SceneObject* head = w.createObject("Head", body);
         camera = w.createObject("Camera", head);
-        camera->localPosition = Vec3(0, 1.75f, 0);
+        camera->setLocalPosition(Vec3(0, 1.75f, 0));
         recoil = camera->add<RecoilProbe>();
         SceneObject* voice = w.createObject("Voice", body);
         auto* oneShots = voice->add<AudioSource>();

@@ -93,7 +93,7 @@ TEST(Shot, AMissDrawsNothing) {
 TEST(Shot, TheTraceRunsFromTheMuzzleToTheHitAndFades) {
     Range r;
     SceneObject* muzzle = r.w.createObject("Muzzle", r.rifle);
-    muzzle->localPosition = Vec3(0.1f, -0.1f, 0.5f);
+    muzzle->setLocalPosition(Vec3(0.1f, -0.1f, 0.5f));
     r.shot->currentmuzzle = muzzle;
     r.dino("Body", 10);
     r.frames(1);

@@ -224,9 +224,9 @@ TEST_F(SmallTest, SpinnersAndCirclersTurnByTheirFixedSteps) {
     for (Vec2 screen : {Vec2(1280, 720), Vec2(2560, 1080), Vec2(1024, 768), Vec2(333, 17)}) {
         Gui::setScreenSize(screen);
         run(1);
-        EXPECT_NEAR(sized->localScale.x, 30, 1e-4f);
-        EXPECT_NEAR(sized->localScale.y, 25, 1e-4f);
-        EXPECT_NEAR(sized->localScale.z, 25, 1e-4f);
+        EXPECT_NEAR(sized->localScale().x, 30, 1e-4f);
+        EXPECT_NEAR(sized->localScale().y, 25, 1e-4f);
+        EXPECT_NEAR(sized->localScale().z, 25, 1e-4f);
     }
     Gui::setScreenSize({1280, 720});
 }

@@ -54,7 +54,7 @@ TEST_F(PathologicalSceneTest, AHierarchyTenThousandDeep) {
     SceneObject* o = root;
     for (int i = 0; i < depth; ++i) {
         o = world.createObject("L" + std::to_string(i), o);
-        o->localPosition = {0, 1, 0};
+        o->setLocalPosition({0, 1, 0});
         o->add<CountingTicker>();
     }
     frame();

@@ -24,12 +24,12 @@ struct Moved {
 
     // One fixed frame moves, turns and grows the mover; the rider sits on it, one ahead.
     Moved() {
-        rider->localPosition = {0, 0, 1};
-        mover->localRotation = turnedFrom;
+        rider->setLocalPosition({0, 0, 1});
+        mover->setLocalRotation(turnedFrom);
         poses.remember(w);
-        mover->localPosition = to;
-        mover->localRotation = turnedTo;
-        mover->localScale = Vec3(3);
+        mover->setLocalPosition(to);
+        mover->setLocalRotation(turnedTo);
+        mover->setLocalScale(Vec3(3));
     }
 };
 
@@ -45,7 +45,7 @@ TEST(PoseInterpolation, DrawsThePoseBetweenTheLastTwoFramesAndPutsTheFrameBack) 
         EXPECT_LT(glm::length(m.mover->position() - glm::mix(m.from, m.to, alpha)), 1e-5f);
         EXPECT_NEAR(degreesBetween(m.mover->rotation(), m.turnedFrom), 90.0f * alpha, 1e-2f);
         EXPECT_NEAR(degreesBetween(m.mover->rotation(), m.turnedTo), 90.0f * (1 - alpha), 1e-2f);
-        EXPECT_NEAR(m.mover->localScale.x, 1.0f + 2.0f * alpha, 1e-5f);
+        EXPECT_NEAR(m.mover->localScale().x, 1.0f + 2.0f * alpha, 1e-5f);
         // The rider is carried along its parent's blend, within the span of its two places.
         const Vec3 rider = m.rider->position();
         EXPECT_LE(glm::length(rider - riderWas), glm::length(riderIs - riderWas) + 1e-4f);
@@ -54,10 +54,10 @@ TEST(PoseInterpolation, DrawsThePoseBetweenTheLastTwoFramesAndPutsTheFrameBack) 
         m.poses.blend(alpha);
         EXPECT_LT(glm::length(m.mover->position() - glm::mix(m.from, m.to, alpha)), 1e-5f);
         m.poses.restore();
-        EXPECT_EQ(m.mover->localPosition, m.to);
-        EXPECT_EQ(m.mover->localRotation, m.turnedTo);
-        EXPECT_EQ(m.mover->localScale, Vec3(3));
-        EXPECT_EQ(m.rider->localPosition, Vec3(0, 0, 1));
+        EXPECT_EQ(m.mover->localPosition(), m.to);
+        EXPECT_EQ(m.mover->localRotation(), m.turnedTo);
+        EXPECT_EQ(m.mover->localScale(), Vec3(3));
+        EXPECT_EQ(m.rider->localPosition(), Vec3(0, 0, 1));
     }
 }
 
@@ -65,19 +65,19 @@ TEST(PoseInterpolation, DrawsThePoseBetweenTheLastTwoFramesAndPutsTheFrameBack) 
 TEST(PoseInterpolation, NewGoneAndReparentedObjectsAreDrawnWhereTheyAre) {
     Moved m;
     SceneObject* newcomer = m.w.createObject("Newcomer");
-    newcomer->localPosition = {5, 5, 5};
+    newcomer->setLocalPosition({5, 5, 5});
     m.rider->setParent(nullptr, false);
-    m.rider->localPosition = {7, 0, 0};
+    m.rider->setLocalPosition({7, 0, 0});
     m.w.destroy(m.mover);
     m.w.step(1.0f / 60);
     ASSERT_EQ(m.w.findByName("Mover"), nullptr);
     m.poses.blend(0.5f);
-    EXPECT_EQ(newcomer->localPosition, Vec3(5, 5, 5));
-    EXPECT_EQ(m.rider->localPosition, Vec3(7, 0, 0));
+    EXPECT_EQ(newcomer->localPosition(), Vec3(5, 5, 5));
+    EXPECT_EQ(m.rider->localPosition(), Vec3(7, 0, 0));
     m.poses.restore();
     m.poses.remember(m.w);
     m.poses.blend(0.5f);
-    EXPECT_EQ(m.rider->localPosition, Vec3(7, 0, 0));
+    EXPECT_EQ(m.rider->localPosition(), Vec3(7, 0, 0));
 }
 
 } // namespace

@@ -101,7 +101,7 @@ Json dump(const SceneObject& o) {
     }
     Json children = Json::array();
     for (std::size_t i = 0; i < o.childCount(); ++i) children.push_back(dump(*o.child(i)));
-    const Vec3 p = o.localPosition, e = o.localEulerAngles(), s = o.localScale;
+    const Vec3 p = o.localPosition(), e = o.localEulerAngles(), s = o.localScale();
     return {{"name", o.name},       {"tag", o.tag},
             {"active", o.activeSelf()}, {"transform", {p.x, p.y, p.z, e.x, e.y, e.z, s.x, s.y, s.z}},
             {"components", comps},  {"children", children}};

@@ -26,6 +26,7 @@ dinohunt_test(dh_runtime_tests
   platform/MathTest.cpp
   platform/FixedStepTest.cpp
   platform/PoseInterpolationTest.cpp
+  platform/TransformTest.cpp
   platform/services/UrlOpenerTest.cpp
 )
 include(platform/physics/tests.cmake)

@@ -63,8 +63,8 @@ TEST(MenuAd, AppearsWithTheDownloadedPicture) {
     const auto& picture = panel->get<MeshRenderer>()->material.picture;
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width(), 512);
-    EXPECT_EQ(panel->localScale, Vec3(l.width, l.height, 1));
-    EXPECT_FLOAT_EQ(close->localPosition.x, l.width * 0.5f - close->localScale.x);
+    EXPECT_EQ(panel->localScale(), Vec3(l.width, l.height, 1));
+    EXPECT_FLOAT_EQ(close->localPosition().x, l.width * 0.5f - close->localScale().x);
     // Once shown, nothing else leaves the start scene, the start-up's timed load neither.
     r.w.run(300);
     EXPECT_EQ(r.w.world.sceneName(), "Start");

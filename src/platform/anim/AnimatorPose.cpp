@@ -184,15 +184,15 @@ void AnimatorPose::applyTo(Part& part, const Delta& delta) {
     SceneObject* o = part.object.get();
     if (!o) return;
     // What the owner of the part set, without the previous offsets.
-    const Quat base = o->localRotation * glm::inverse(part.turn);
-    const Vec3 position = o->localPosition - part.offset;
-    const Vec3 scale = o->localScale / part.scale;
+    const Quat base = o->localRotation() * glm::inverse(part.turn);
+    const Vec3 position = o->localPosition() - part.offset;
+    const Vec3 scale = o->localScale() / part.scale;
     part.offset = base * delta.position;
     part.turn = delta.rotation;
     part.scale = glm::max(delta.scale, Vec3(0.01f));
-    o->localPosition = position + part.offset;
-    o->localRotation = base * part.turn;
-    o->localScale = scale * part.scale;
+    o->setLocalPosition(position + part.offset);
+    o->setLocalRotation(base * part.turn);
+    o->setLocalScale(scale * part.scale);
 }
 
 void AnimatorPose::apply(const Frame& frame) {

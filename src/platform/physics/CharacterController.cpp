@@ -13,9 +13,9 @@ namespace dh {
 namespace {
 
 Vec3 worldScaleOf(const SceneObject& o) {
-    Vec3 s = o.localScale;
+    Vec3 s = o.localScale();
     for (const SceneObject* a = o.parent(); a; a = a->parent())
-        s *= a->localScale;
+        s *= a->localScale();
     return glm::abs(s);
 }
 

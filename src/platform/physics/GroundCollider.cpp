@@ -50,7 +50,7 @@ public:
 float GroundCollider::heightAt(float x, float z) const {
     const SceneObject* o = object();
     const Vec3 origin = o ? o->transformPoint(center) : center;
-    const Vec3 scale = o ? o->localScale : Vec3(1.0f);
+    const Vec3 scale = o ? o->localScale() : Vec3(1.0f);
     if (terrain.flat() || scale.y == 0) return origin.y;
     const float sx = scale.x != 0 ? scale.x : 1.0f, sz = scale.z != 0 ? scale.z : 1.0f;
     return origin.y + scale.y * terrain.gridHeight((x - origin.x) / sx, (z - origin.z) / sz, cellSize);

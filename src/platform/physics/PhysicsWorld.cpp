@@ -33,19 +33,19 @@ struct Placement {
 
 Placement placementOf(const SceneObject& o, const SceneObject* stopAt = nullptr) {
     if (&o == stopAt) return {};
-    Placement p{o.localPosition, o.localRotation, o.localScale};
+    Placement p{o.localPosition(), o.localRotation(), o.localScale()};
     for (const SceneObject* a = o.parent(); a && a != stopAt; a = a->parent()) {
-        p.position = a->localPosition + a->localRotation * (a->localScale * p.position);
-        p.rotation = a->localRotation * p.rotation;
-        p.scale = a->localScale * p.scale;
+        p.position = a->localPosition() + a->localRotation() * (a->localScale() * p.position);
+        p.rotation = a->localRotation() * p.rotation;
+        p.scale = a->localScale() * p.scale;
     }
     return p;
 }
 
 Vec3 worldScale(const SceneObject& o) {
-    Vec3 s = o.localScale;
+    Vec3 s = o.localScale();
     for (const SceneObject* a = o.parent(); a; a = a->parent())
-        s *= a->localScale;
+        s *= a->localScale();
     return s;
 }
 
@@ -78,6 +78,7 @@ struct ColliderProxy {
     bool pending = false; // in Impl::pending
     Placement placed;
     Vec3 placedCenter{0.0f};
+    std::uint32_t placedPose = 0; // the object's poseVersion() when placed
 };
 
 // Bullet's side of one registered rigid body.
@@ -98,6 +99,7 @@ struct BodyProxy {
     Vec3 velocityWritten{0.0f};
     bool lastValid = false;
     Placement last; // the object's pose as last seen or written
+    std::uint32_t lastPose = 0; // the object's poseVersion() then
 };
 
 namespace {
@@ -707,6 +709,7 @@ void PhysicsWorld::rebuildCompound(BodyProxy& b) {
         Placement rel;
         btTransform pose;
         Vec3 scale;
+        m.placedPose = m.collider->object()->poseVersion();
         childPose(m, bodyObject, rel, pose, scale);
         reshape(m, scale);
         compound->addChildShape(pose, m.shape.get());
@@ -787,7 +790,11 @@ void PhysicsWorld::applySettings(BodyProxy& b, bool force) {
 // ---- poses ----
 
 void PhysicsWorld::teleportIfMoved(BodyProxy& b) {
-    const Placement now = placementOf(*b.body->object());
+    const SceneObject& o = *b.body->object();
+    const std::uint32_t version = o.poseVersion();
+    if (b.lastValid && version == b.lastPose) return;
+    const Placement now = placementOf(o);
+    b.lastPose = version;
     if (b.lastValid && now.position == b.last.position && now.rotation == b.last.rotation) return;
     const btTransform pose = toBt(now.position, now.rotation);
     b.rigid->setWorldTransform(pose);
@@ -803,6 +810,9 @@ void PhysicsWorld::teleportIfMoved(BodyProxy& b) {
 
 void PhysicsWorld::place(ColliderProxy& p) {
     Collider& c = *p.collider;
+    // Unmoved since it was placed, with the same shape: Bullet has it right.
+    const std::uint32_t version = c.object()->poseVersion();
+    if (p.placedValid && version == p.placedPose && c.center == p.placedCenter && c.shapeKey() == p.key) return;
     if (BodyProxy* owner = p.owner) {
         const SceneObject& bodyObject = *owner->body->object();
         Placement rel;
@@ -810,7 +820,9 @@ void PhysicsWorld::place(ColliderProxy& p) {
         Vec3 scale;
         childPose(p, bodyObject, rel, pose, scale);
         if (reshape(p, scale)) owner->needsRebuild = true;
-        if (owner->needsRebuild || (p.placedValid && rel == p.placed && c.center == p.placedCenter)) return;
+        if (owner->needsRebuild) return;
+        p.placedPose = version;
+        if (p.placedValid && rel == p.placed && c.center == p.placedCenter) return;
         owner->compound->updateChildTransform(p.child, pose, false);
         p.placed = rel;
         p.placedCenter = c.center;
@@ -822,6 +834,7 @@ void PhysicsWorld::place(ColliderProxy& p) {
     const Placement now = placementOf(*c.object());
     const bool reshaped = reshape(p, now.scale);
     if (reshaped) p.object->setCollisionShape(p.shape.get());
+    p.placedPose = version;
     if (!reshaped && p.placedValid && now == p.placed && c.center == p.placedCenter) return;
     const Vec3 origin = now.position + now.rotation * (now.scale * c.center);
     p.object->setWorldTransform(toBt(origin, c.isCharacter() ? Quat(1, 0, 0, 0) : now.rotation));
@@ -843,9 +856,15 @@ void PhysicsWorld::syncTransforms() {
     for (ColliderProxy* p : impl_->pending)
         p->pending = false;
     impl_->pending.clear();
+    // An ancestor taken to another parent may have taken its colliders away from their body, or
+    // under another one.
+    const bool reparented = world_ && world_->treeVersion() != treeSeen_;
+    if (world_) treeSeen_ = world_->treeVersion();
     for (auto& p : impl_->colliders) {
         const Collider& c = *p->collider;
-        if (c.object()->parent() != p->parentSeen || c.isTrigger != p->trigger || c.layerIndex() != p->layer)
+        const SceneObject& o = *c.object();
+        if (o.parent() != p->parentSeen || c.isTrigger != p->trigger || c.layerIndex() != p->layer ||
+            (reparented && o.getInParent<RigidBody>() != p->rigidBody))
             topologyDirty_ = true;
     }
     if (topologyDirty_) reassign();
@@ -939,6 +958,7 @@ void PhysicsWorld::writeBack() {
         o.setRotation(rotation);
         o.setPosition(position);
         b.last = placementOf(o);
+        b.lastPose = o.poseVersion();
         rigid.setWorldTransform(toBt(b.last.position, b.last.rotation));
         impl_->dynamics.updateSingleAabb(&rigid);
         b.moved = true;

@@ -119,6 +119,7 @@ private:
     std::uint32_t layerMasks_[32];
     bool topologyDirty_ = false;
     long syncedFrame_ = -1;
+    std::uint64_t treeSeen_ = 0;
 };
 
 } // namespace dh

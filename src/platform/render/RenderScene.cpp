@@ -140,7 +140,7 @@ void RenderScene::gather(World& world) {
         along.y = 0;
         along = glm::length(along) > 1e-4f ? glm::normalize(along) : Vec3(0, 0, 1);
         const Vec3 across(along.z, 0, -along.x);
-        const Vec3 scale = o.localScale;
+        const Vec3 scale = o.localScale();
         shadows.push_back({centre + Vec3(0, 0.04f, 0), across * b->size.x * 0.5f * scale.x,
                            along * b->size.y * 0.5f * scale.z, std::clamp(b->strength, 0.0f, 1.0f)});
     }

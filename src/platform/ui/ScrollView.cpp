@@ -17,7 +17,7 @@ constexpr float kSpeedBlend = 0.5f;
 
 Vec2 ScrollView::scrolled() const {
     if (!content) return Vec2(0.0f);
-    return Vec2(content->localPosition.x, -content->localPosition.y) - rest_;
+    return Vec2(content->localPosition().x, -content->localPosition().y) - rest_;
 }
 
 void ScrollView::grab() {
@@ -52,7 +52,7 @@ bool ScrollView::moveBy(Vec2 pixels) {
     auto* ui = world().system<UiSystem>();
     if (!content || !ui) return false;
     if (!restKnown_) {
-        rest_ = Vec2(content->localPosition.x, -content->localPosition.y);
+        rest_ = Vec2(content->localPosition().x, -content->localPosition().y);
         restKnown_ = true;
     }
     const auto view = UiLayout::nodeOf(*object(), ui->screenSize());
@@ -70,8 +70,7 @@ bool ScrollView::moveBy(Vec2 pixels) {
     Vec2 wanted = now + Vec2(horizontal ? pixels.x : 0, vertical ? pixels.y : 0);
     const Vec2 clamped = glm::clamp(wanted, -reach, Vec2(0.0f));
     const Vec2 local = clamped / unit + rest_;
-    content->localPosition.x = local.x;
-    content->localPosition.y = -local.y;
+    content->setLocalPosition(Vec3(local.x, -local.y, content->localPosition().z));
     return clamped == wanted;
 }
 

@@ -31,9 +31,9 @@ UiLayout::Node UiLayout::canvasNode(const Canvas& canvas, Vec2 screen) {
 UiLayout::Node UiLayout::childNode(const Node& parent, const SceneObject& child) {
     Node n;
     n.canvas = parent.canvas;
-    const Vec2 scale = flat(child.localScale);
+    const Vec2 scale = flat(child.localScale());
     n.unit = parent.unit * scale;
-    const Vec2 moved = Vec2(child.localPosition.x, -child.localPosition.y) * parent.unit;
+    const Vec2 moved = Vec2(child.localPosition().x, -child.localPosition().y) * parent.unit;
     const Vec2 origin = parent.rect.position();
     const Vec2 span = parent.rect.size();
     Vec2 size = span;

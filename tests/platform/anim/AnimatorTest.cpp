@@ -93,11 +93,11 @@ TEST_F(AnimatorTest, AnUnknownStateIsOneLogLineAndChangesNothing) {
 TEST_F(AnimatorTest, DisabledAnimatorsKeepTheirPoseAndTheirClock) {
     animator->play("Walk");
     run(0.3f);
-    const Quat leg = part("LegL").localRotation;
+    const Quat leg = part("LegL").localRotation();
     const float time = animator->stateTime();
     animator->setEnabled(false);
     run(1.0f);
-    EXPECT_EQ(part("LegL").localRotation, leg);
+    EXPECT_EQ(part("LegL").localRotation(), leg);
     EXPECT_FLOAT_EQ(animator->stateTime(), time);
 
     animator->play("Idle");
@@ -119,7 +119,7 @@ TEST_F(AnimatorTest, AnimatorsRunOnGameTimeUnlessMarkedUnscaled) {
 }
 
 float footForward(const SceneObject& leg) {
-    return (leg.localRotation * Vec3(0, -1, 0)).z;
+    return (leg.localRotation() * Vec3(0, -1, 0)).z;
 }
 
 TEST_F(AnimatorTest, PosesMoveTheNamedParts) {
@@ -132,27 +132,27 @@ TEST_F(AnimatorTest, PosesMoveTheNamedParts) {
 
     animator->play("Eat");
     run(1.0f);
-    EXPECT_LT((part("Head").localRotation * Vec3(0, 0, 1)).y, -0.5f) << "the head goes down to eat";
+    EXPECT_LT((part("Head").localRotation() * Vec3(0, 0, 1)).y, -0.5f) << "the head goes down to eat";
 
     animator->play("Die");
     run(1.5f);
-    EXPECT_GT(std::abs((body().localRotation * Vec3(0, 1, 0)).x), 0.99f) << "the body lies on its side";
-    EXPECT_LT(body().localPosition.y, 0.8f);
+    EXPECT_GT(std::abs((body().localRotation() * Vec3(0, 1, 0)).x), 0.99f) << "the body lies on its side";
+    EXPECT_LT(body().localPosition().y, 0.8f);
 }
 
 TEST_F(AnimatorTest, PosesTakeBackTheirOffsetsWithoutDrift) {
-    const Vec3 restBody = body().localPosition;
+    const Vec3 restBody = body().localPosition();
     animator->play("Walk");
     run(3.3f);
     // Code moves the body meanwhile; the pose keeps that move and adds no drift of its own.
-    body().localPosition.x += 2;
+    body().setLocalPosition(body().localPosition() + Vec3(2, 0, 0));
     run(0.7f);
     animator->play("Last");
     run(0.5f);
-    EXPECT_NEAR(glm::length(body().localPosition - (restBody + Vec3(2, 0, 0))), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(body().localPosition() - (restBody + Vec3(2, 0, 0))), 0.0f, 1e-4f);
     for (const char* name : {"LegL", "LegR", "Head", "Tail"})
-        EXPECT_NEAR(std::abs(glm::dot(part(name).localRotation, Quat(1, 0, 0, 0))), 1.0f, 1e-5f) << name;
-    EXPECT_NEAR(glm::length(body().localScale - Vec3(1)), 0.0f, 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(part(name).localRotation(), Quat(1, 0, 0, 0))), 1.0f, 1e-5f) << name;
+    EXPECT_NEAR(glm::length(body().localScale() - Vec3(1)), 0.0f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, FloatParametersDampTowardTheirTarget) {

@@ -118,10 +118,10 @@ TEST_P(SpeciesTemplate, AnimatorHasTheStatesAndIdleLeadsToLast) {
         EXPECT_TRUE(animator->hasState(state)) << state;
     EXPECT_EQ(animator->currentStateName(), "Walk") << "a dinosaur walks unless told otherwise";
     SceneObject* leg = dino->findChild("Body/LegBL");
-    const Quat before = leg->localRotation;
+    const Quat before = leg->localRotation();
     for (int i = 0; i < 10; ++i)
         w.step(dt);
-    const Quat after = leg->localRotation;
+    const Quat after = leg->localRotation();
     EXPECT_GT(glm::length(
                   glm::vec4(after.x - before.x, after.y - before.y, after.z - before.z, after.w - before.w)),
               1e-3f)

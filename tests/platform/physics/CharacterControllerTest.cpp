@@ -103,7 +103,7 @@ TEST_F(CharacterControllerTest, DinosaurBodiesBlockLikeWalls) {
     auto* rb = dino->add<RigidBody>();
     rb->useGravity = false;
     rb->freezeAll();
-    box("Belly", Vec3(0.0f), {3, 2, 2}, 0, dino)->localPosition = {0, 1, 0};
+    box("Belly", Vec3(0.0f), {3, 2, 2}, 0, dino)->setLocalPosition({0, 1, 0});
     settle();
     run(90, {0, 0, 4});
     EXPECT_LE(feet().z, 4 - 1 - 0.5f + 1e-3f);

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <string>
 #include <limits>
 
 #include "platform/physics/PhysicsFixture.h"
@@ -77,15 +79,15 @@ TEST_F(RaycastTest, HitsCountForTheNearestRigidBodyUpTheChain) {
     RigidBody* rb = dino->add<RigidBody>();
     rb->useGravity = false;
     SceneObject* neck = world.createObject("Neck", dino);
-    neck->localPosition = {0, 2, 0};
+    neck->setLocalPosition({0, 2, 0});
     SceneObject* head = sphere("Head", Vec3(0.0f), 0.5f, neck);
-    head->localPosition = {0, 1, 0};
+    head->setLocalPosition({0, 1, 0});
     head->tag = "Head";
     SceneObject* belly = box("Belly", Vec3(0.0f), Vec3(2.0f), 0, dino);
-    belly->localPosition = Vec3(0.0f);
+    belly->setLocalPosition(Vec3(0.0f));
     // A rider with its own body: its hits are its own.
     SceneObject* rider = box("Rider", Vec3(0.0f), Vec3(0.5f), 0, dino);
-    rider->localPosition = {0, 5, 0};
+    rider->setLocalPosition({0, 5, 0});
     RigidBody* riderBody = rider->add<RigidBody>();
     riderBody->useGravity = false;
     box("Rock", {5, 0, 20}, Vec3(1.0f));
@@ -120,11 +122,78 @@ TEST_F(RaycastTest, HitsCountForTheNearestRigidBodyUpTheChain) {
     EXPECT_NEAR(hit.distance, 39.5f, 1e-3f);
 
     // A part moved on its own (an animated neck) takes its collider along.
-    neck->localPosition = {3, 2, 0};
+    neck->setLocalPosition({3, 2, 0});
     frames(1);
     EXPECT_FALSE(physics().raycast({0, 3, 0}, forward, 100, hit));
     ASSERT_TRUE(physics().raycast({3, 3, 0}, forward, 100, hit));
     EXPECT_EQ(hit.tag(), "Head");
+}
+
+// Only colliders whose pose changed are placed again: a move anywhere up the chain must reach
+// Bullet, for a standalone collider and for a part of a rigid body's shape alike.
+TEST_F(RaycastTest, ACollidersBulletPoseFollowsWhateverMovesAboveIt) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& top, SceneObject& mid, SceneObject& other)> move;
+    };
+    const Case cases[] = {
+        {"GrandParentMoves", [](SceneObject&, SceneObject& mid, SceneObject&) { mid.setPosition({6, 0, 30}); }},
+        {"GreatGrandParentTurns",
+         [](SceneObject& top, SceneObject&, SceneObject&) {
+             top.setLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+         }},
+        {"GreatGrandParentGrows", [](SceneObject& top, SceneObject&, SceneObject&) { top.setLocalScale(Vec3(2.0f)); }},
+        {"MovedAgainAfterAQueryInTheSameFrame",
+         [this](SceneObject&, SceneObject& mid, SceneObject&) {
+             mid.setPosition({6, 0, 30});
+             physics().syncTransforms(); // as code that moves things mid-frame does
+             RaycastHit hit;
+             EXPECT_TRUE(physics().raycast({7, 2, 20}, forward, 100, hit));
+             mid.setPosition({-6, 0, 30});
+         }},
+        {"ParentTakenUnderAnotherObject", // and so away from the body, when there is one
+         [](SceneObject& top, SceneObject&, SceneObject& other) {
+             top.findChild("Mid/Arm")->setParent(&other, false);
+         }},
+        {"MovedWhileInactive",
+         [this](SceneObject&, SceneObject& mid, SceneObject&) {
+             mid.setActive(false);
+             frames(1);
+             mid.setPosition({0, 4, 50});
+             frames(1);
+             mid.setActive(true);
+         }},
+    };
+    for (const bool body : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (body ? " (part of a body)" : ""));
+            SceneObject* top = world.createObject("Top");
+            top->setPosition({0, 0, 30});
+            if (body) top->add<RigidBody>()->isKinematic = true;
+            SceneObject* mid = world.createObject("Mid", top);
+            SceneObject* arm = world.createObject("Arm", mid);
+            arm->setLocalPosition({0, 2, 0});
+            SceneObject* target = sphere("Target", Vec3(0.0f), 0.5f, arm);
+            target->setLocalPosition({1, 0, 0});
+            SceneObject* other = world.createObject("Other");
+            other->setPosition({-3, 1, 45});
+            frames(1);
+            RaycastHit hit;
+            ASSERT_TRUE(physics().raycast(target->position() - Vec3(0, 0, 10), forward, 100, hit));
+            const Vec3 was = target->position();
+            c.move(*top, *mid, *other);
+            frames(1);
+            const Vec3 now = target->position();
+            ASSERT_GT(glm::length(now - was), 1.0f);
+            ASSERT_TRUE(physics().raycast(now - Vec3(0, 0, 10), forward, 100, hit));
+            EXPECT_EQ(hit.object(), target);
+            EXPECT_LT(glm::length(hit.point - now), 0.5f * glm::length(Vec3(target->localToWorld()[0])) + 1e-3f);
+            EXPECT_FALSE(physics().raycast(was - Vec3(0, 0, 10), forward, 100, hit)) << "nothing is left behind";
+            world.destroy(top);
+            world.destroy(other);
+            frames(1);
+        }
+    }
 }
 
 TEST_F(RaycastTest, RaysThatHitNothingLeaveTheHitAlone) {
@@ -208,15 +277,15 @@ TEST_F(RaycastTest, RaysLeavingAColliderDoNotHitIt) {
 
 TEST_F(RaycastTest, ScaleAndRotationOfTheObjectApply) {
     SceneObject* parent = world.createObject("Parent");
-    parent->localScale = Vec3(2.0f);
+    parent->setLocalScale(Vec3(2.0f));
     SceneObject* b = box("Scaled", {0, 0, 10}, Vec3(1.0f), 0, parent);
-    b->localScale = {1, 1, 3};
+    b->setLocalScale({1, 1, 3});
     RaycastHit hit;
     ASSERT_TRUE(physics().raycast(Vec3(0.0f), forward, 100, hit));
     EXPECT_NEAR(hit.distance, 7.0f, 1e-3f); // half depth 0.5 x 3 x 2
 
     // Scale changed at run time rebuilds the shape.
-    b->localScale = Vec3(1.0f);
+    b->setLocalScale(Vec3(1.0f));
     frames(1);
     ASSERT_TRUE(physics().raycast(Vec3(0.0f), forward, 100, hit));
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);

@@ -9,7 +9,7 @@ protected:
     RigidBody* body(const std::string& name, Vec3 position, bool gravity) {
         SceneObject* o = world.createObject(name);
         o->setPosition(position);
-        box(name + "Part", Vec3(0.0f), Vec3(1.0f), 0, o)->localPosition = Vec3(0.0f);
+        box(name + "Part", Vec3(0.0f), Vec3(1.0f), 0, o)->setLocalPosition(Vec3(0.0f));
         RigidBody* rb = o->add<RigidBody>();
         rb->useGravity = gravity;
         return rb;

@@ -42,7 +42,7 @@ TEST_F(TriggerTest, BodiesCountThroughTheirChildColliders) {
     dino->setPosition({0, 1, -5});
     RigidBody* rb = dino->add<RigidBody>();
     rb->isKinematic = true;
-    box("Leg", Vec3(0.0f), Vec3(1.0f), 0, dino)->localPosition = Vec3(0.0f);
+    box("Leg", Vec3(0.0f), Vec3(1.0f), 0, dino)->setLocalPosition(Vec3(0.0f));
     dino->add<TriggerLog>()->log = &log;
     frames(1);
     EXPECT_TRUE(take().empty());

@@ -434,32 +434,32 @@ TEST_F(UiTest, AScrollListDragsCoastsStopsAtItsEndsAndClipsWhatLiesOutside) {
 
     view.inertia = false;
     drag(1, {700, 360}, {-20, 0}, 10);
-    EXPECT_FLOAT_EQ(content.localPosition.x, -200) << "the content follows the finger";
+    EXPECT_FLOAT_EQ(content.localPosition().x, -200) << "the content follows the finger";
     EXPECT_EQ(probe().hits, 0) << "a drag presses nothing";
     ui().layout(world);
     EXPECT_EQ(ui().hitTest({790, 360}), at("Canvas/List/Content/Item5")) << "scrolled into view";
 
     drag(2, {700, 360}, {-100, 0}, 10);
-    EXPECT_FLOAT_EQ(content.localPosition.x, -600) << "the last item stops at the right edge";
+    EXPECT_FLOAT_EQ(content.localPosition().x, -600) << "the last item stops at the right edge";
     drag(3, {500, 360}, {100, 0}, 10);
-    EXPECT_FLOAT_EQ(content.localPosition.x, 0) << "the first item stops at the left edge";
+    EXPECT_FLOAT_EQ(content.localPosition().x, 0) << "the first item stops at the left edge";
 
     // A flick coasts on after the finger lifts, slows down, and comes to rest within the ends.
     view.inertia = true;
     drag(4, {800, 360}, {-15, 0}, 4);
-    const float lifted = content.localPosition.x;
+    const float lifted = content.localPosition().x;
     world.step(dt);
-    EXPECT_LT(content.localPosition.x, lifted) << "it coasts";
-    float before = content.localPosition.x;
+    EXPECT_LT(content.localPosition().x, lifted) << "it coasts";
+    float before = content.localPosition().x;
     for (int i = 0; i < 600; ++i) world.step(dt);
     EXPECT_EQ(view.velocity(), Vec2(0.0f)) << "and stops";
-    EXPECT_LT(content.localPosition.x, before);
-    EXPECT_GE(content.localPosition.x, -600);
+    EXPECT_LT(content.localPosition().x, before);
+    EXPECT_GE(content.localPosition().x, -600);
 
     // A wheel notch over the list scrolls it; a tap on an item presses it, once.
-    before = content.localPosition.x;
+    before = content.localPosition().x;
     EXPECT_TRUE(ui().scrollAt(world, {640, 360}, -1));
-    EXPECT_LT(content.localPosition.x, before);
+    EXPECT_LT(content.localPosition().x, before);
     tap({460, 360});
     EXPECT_EQ(probe().hits, 1);
 }
