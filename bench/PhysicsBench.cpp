@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -172,12 +174,16 @@ void BM_CharacterMove(benchmark::State& state) {
     scene.world.step(1.0f / 60.0f);
     const float dt = 1.0f / 60.0f;
     float vy = 0, angle = 0;
+    std::int64_t grounded = 0;
     for (auto _ : state) {
         vy = cc->isGrounded() ? -1.0f : vy - 20 * dt;
         angle += 0.01f;
         benchmark::DoNotOptimize(cc->move(Vec3(std::cos(angle) * 5, vy, std::sin(angle) * 5) * dt));
+        grounded += cc->isGrounded();
     }
-    state.counters["grounded"] = cc->isGrounded();
+    // The share of moves that ended on the ground: the last move's state alone depends on how
+    // many moves the run happened to make.
+    state.counters["grounded"] = static_cast<double>(grounded) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_CharacterMove)->Arg(4)->Arg(0)->ArgName("cell")->Unit(benchmark::kMicrosecond);
 

@@ -201,33 +201,45 @@ double median(std::vector<double> v) {
 
 constexpr int kLaunches = 7, kLaunchFrames = 60;
 
+std::vector<std::string> gameLaunch(const std::string& binary, int level) {
+    std::vector<std::string> args = {binary, "--fps", "0", "--frames", std::to_string(kLaunchFrames),
+                                     "--offline", "--prefs", scratch() + "/launch.db"};
+    if (level > 0) args.insert(args.end(), {"--level", std::to_string(level)});
+    return args;
+}
+
 // `dinohunt` into the menu (level 0) or a level, against the bare GLES 3 window, launched one after
-// the other kLaunches times so that both meet the same load; ratios of the medians.
+// the other kLaunches times so that both meet the same load; ratios of the medians. With
+// DINOHUNT_BASELINE set to another build of the game, that one takes its turn too ("before" figures).
 void BM_LaunchAgainstBareWindow(benchmark::State& state) {
     if (display().display().empty()) return state.SkipWithError("no Xvfb");
     const int level = static_cast<int>(state.range(0));
-    std::vector<std::string> game = {DINOHUNT_BINARY, "--fps", "0", "--frames", std::to_string(kLaunchFrames),
-                                     "--offline", "--prefs", scratch() + "/launch.db"};
-    if (level > 0) game.insert(game.end(), {"--level", std::to_string(level)});
-    const std::vector<std::string> bare = {BARE_WINDOW_BINARY, std::to_string(kLaunchFrames)};
-    std::vector<double> ours, oursMb, floor, floorMb;
+    const char* baseline = std::getenv("DINOHUNT_BASELINE");
+    std::vector<std::vector<std::string>> programs = {{BARE_WINDOW_BINARY, std::to_string(kLaunchFrames)},
+                                                      gameLaunch(DINOHUNT_BINARY, level)};
+    if (baseline && *baseline) programs.push_back(gameLaunch(baseline, level));
+    std::vector<std::vector<double>> ms(programs.size()), mb(programs.size());
     for (auto _ : state) {
-        for (int i = 0; i < kLaunches; ++i) {
-            const Launch b = launchOnce(bare), g = launchOnce(game);
-            if (b.firstMs < 0) return state.SkipWithError(("bare window: " + b.output).c_str());
-            if (g.firstMs < 0) return state.SkipWithError(("dinohunt: " + g.output).c_str());
-            floor.push_back(b.firstMs);
-            floorMb.push_back(b.residentMb);
-            ours.push_back(g.firstMs);
-            oursMb.push_back(g.residentMb);
-        }
+        for (int i = 0; i < kLaunches; ++i)
+            for (std::size_t p = 0; p < programs.size(); ++p) {
+                const Launch l = launchOnce(programs[p]);
+                if (l.firstMs < 0) return state.SkipWithError((programs[p][0] + ": " + l.output).c_str());
+                ms[p].push_back(l.firstMs);
+                mb[p].push_back(l.residentMb);
+            }
     }
-    state.counters["firstMs"] = median(ours);
-    state.counters["bareFirstMs"] = median(floor);
-    state.counters["launchRatio"] = median(ours) / median(floor);
-    state.counters["residentMB"] = median(oursMb);
-    state.counters["bareResidentMB"] = median(floorMb);
-    state.counters["residentOverMB"] = median(oursMb) - median(floorMb);
+    const double bareMs = median(ms[0]), bareMb = median(mb[0]);
+    state.counters["bareFirstMs"] = bareMs;
+    state.counters["bareResidentMB"] = bareMb;
+    state.counters["firstMs"] = median(ms[1]);
+    state.counters["launchRatio"] = median(ms[1]) / bareMs;
+    state.counters["residentMB"] = median(mb[1]);
+    state.counters["residentOverMB"] = median(mb[1]) - bareMb;
+    if (programs.size() > 2) {
+        state.counters["baselineFirstMs"] = median(ms[2]);
+        state.counters["baselineLaunchRatio"] = median(ms[2]) / bareMs;
+        state.counters["baselineResidentMB"] = median(mb[2]);
+    }
 }
 BENCHMARK(BM_LaunchAgainstBareWindow)
     ->ArgName("level")

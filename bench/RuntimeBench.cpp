@@ -90,7 +90,7 @@ std::string creatureTemplate() {
 std::string bigScene() {
     std::string out = R"({"objects": [)";
     for (int r = 0; r < kObjects / 10; ++r) {
-        const std::string id = "r" + std::to_string(r);
+        const std::string id = std::string("r").append(std::to_string(r));
         out += (r ? ", " : "") + std::string(R"({"id": ")") + id + R"(", "name": "Root)" + std::to_string(r) +
                R"(", "components": [{"type": "BenchPart", "Owner": "#)" + id + R"("}], "children": [)";
         for (int c = 0; c < 9; ++c)
@@ -130,7 +130,7 @@ void BM_FrameStep(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
     World w;
     for (int i = 0; i < n; ++i)
-        w.createObject("T" + std::to_string(i))->add<BenchTicker>();
+        w.createObject(std::string("T").append(std::to_string(i)))->add<BenchTicker>();
     w.step(1.0f / 60);
     for (auto _ : state)
         w.step(1.0f / 60);
@@ -167,7 +167,7 @@ void BM_Invoke10k(benchmark::State& state) {
     World w;
     std::vector<BenchTarget*> targets;
     for (int i = 0; i < 1000; ++i)
-        targets.push_back(w.createObject("I" + std::to_string(i))->add<BenchTarget>());
+        targets.push_back(w.createObject(std::string("I").append(std::to_string(i)))->add<BenchTarget>());
     w.step(0.1f);
     for (auto _ : state) {
         for (int i = 0; i < kObjects; ++i)
@@ -329,7 +329,7 @@ void BM_GatherScene(benchmark::State& state) {
     World w;
     w.createObject("Eye")->add<Camera>();
     for (int i = 0; i < n; ++i) {
-        SceneObject* o = w.createObject("O" + std::to_string(i));
+        SceneObject* o = w.createObject(std::string("O").append(std::to_string(i)));
         if (i % 100 == 0) o->add<MeshRenderer>()->shape = "box";
     }
     w.step(1.0f / 60);

@@ -78,7 +78,7 @@ std::optional<std::vector<PrefsStore::Entry>> read(const Json& keysJson, bool ga
         const auto type = item.is_object() ? typeNamed(item.value("type", Json())) : std::nullopt;
         if (!type || (gameKeysOnly && *type != *known) || !item.contains("value")) {
             const std::string expected =
-                gameKeysOnly ? "\"" + std::string(keys::typeName(*known)) + "\"" : "TYPE";
+                gameKeysOnly ? std::string("\"").append(keys::typeName(*known)) + "\"" : "TYPE";
             report(error, "\"" + key + "\" must be {\"type\": " + expected + ", \"value\": ...}");
             return std::nullopt;
         }

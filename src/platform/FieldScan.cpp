@@ -9,7 +9,8 @@ namespace {
 void visitFields(SceneObject& o, const FieldVisitor& fn) {
     for (const auto& c : o.components())
         if (const TypeInfo* type = c->type())
-            for (const FieldInfo& f : type->fields) fn(*c, f);
+            for (const FieldInfo& f : type->fields)
+                fn(*c, f);
 }
 } // namespace
 

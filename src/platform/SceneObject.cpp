@@ -59,6 +59,7 @@ void SceneObject::markActive(bool parentActive, std::vector<Ref<SceneObject>>& c
         if (now == o.activeInHierarchy_) return false;
         o.activeInHierarchy_ = now;
         changed.emplace_back(&o);
+        if (world_) ++world_->activeVersion_;
         return true;
     });
 }

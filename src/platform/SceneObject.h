@@ -8,6 +8,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Tag.h"
 
 namespace dh {
 
@@ -21,7 +22,7 @@ public:
     ~SceneObject() override;
 
     std::string name;
-    std::string tag;
+    Tag tag;
 
     World& world() const { return *world_; }
     bool inWorld() const { return world_ != nullptr; }

@@ -209,12 +209,23 @@ template <class Fn> void World::forEachActive(Fn&& fn) const {
     }
 }
 
+// The HUD and the bot ask for every dinosaur each frame: the answer is kept until an object joins,
+// leaves, moves or switches on or off, or a tag is written.
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    forEachActive([&](SceneObject& o) {
-        if (o.tag == tag) out.push_back(&o);
-    });
-    return out;
+    auto it = tagLists_.find(tag);
+    if (it == tagLists_.end()) it = tagLists_.emplace(std::string(tag), TagList{}).first;
+    TagList& list = it->second;
+    if (!list.found || list.tree != treeVersion_ || list.active != activeVersion_ || list.writes != Tag::writes()) {
+        list.objects.clear();
+        forEachActive([&](SceneObject& o) {
+            if (o.tag == tag) list.objects.push_back(&o);
+        });
+        list.tree = treeVersion_;
+        list.active = activeVersion_;
+        list.writes = Tag::writes();
+        list.found = true;
+    }
+    return list.objects;
 }
 
 void World::visitActive(const std::function<void(SceneObject&)>& fn) const { forEachActive(fn); }

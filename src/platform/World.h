@@ -16,6 +16,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
+#include "platform/StringHash.h"
 
 namespace dh {
 
@@ -236,6 +237,15 @@ private:
     bool scenePending_ = false;
     bool inRoutinePhase_ = false;
     std::uint64_t treeVersion_ = 0;
+    std::uint64_t activeVersion_ = 0; // grows whenever an object switches on or off in hierarchy
+    // The active objects with a tag, in tree order, and the versions of the tree, the active flags
+    // and the tags they were found at.
+    struct TagList {
+        std::uint64_t tree = 0, active = 0, writes = 0;
+        bool found = false;
+        std::vector<SceneObject*> objects;
+    };
+    mutable StringMap<TagList> tagLists_;
 };
 
 } // namespace dh

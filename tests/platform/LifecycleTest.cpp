@@ -284,6 +284,46 @@ TEST_F(LifecycleTest, FindingSkipsInactiveObjectsUnlessAskedAndWalksTheTreeInOrd
     EXPECT_EQ(world.findAll<TestFields>(true).size(), 3u);
 }
 
+// The objects found by tag are kept between frames; whatever changes, they are what a walk finds.
+TEST_F(LifecycleTest, TaggedObjectsFoundAreWhatAWalkFindsAfterEveryChange) {
+    load(R"([{"name": "Herd", "children": [{"name": "A", "tag": "Dino"}, {"name": "B", "tag": "Dino"}]},
+             {"name": "Pen", "active": false, "children": [{"name": "C", "tag": "Dino"}]},
+             {"name": "Rock", "tag": "Untagged"}])");
+    auto find = [&](const char* name) { return world.findByName(name, true); };
+    auto walked = [&] {
+        std::vector<SceneObject*> out;
+        world.visitActive([&](SceneObject& o) {
+            if (o.tag == "Dino") out.push_back(&o);
+        });
+        return out;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"loaded", [] {}},
+        {"a tag written", [&] { find("Rock")->tag = "Dino"; }},
+        {"and taken away", [&] { find("A")->tag = "Dead"; }},
+        {"a parent switched off", [&] { find("Herd")->setActive(false); }},
+        {"an inactive parent switched on",
+         [&] {
+             find("Pen")->setActive(true);
+             find("Herd")->setActive(true);
+         }},
+        {"an object added", [&] { world.createObject("D", find("Herd"))->tag = "Dino"; }},
+        {"siblings reordered",
+         [&] {
+             find("B")->setParent(nullptr, false);
+             find("B")->setParent(find("Herd"), false);
+         }},
+        {"an object destroyed", [&] { world.destroy(find("B")); }},
+        {"a tag copied from another", [&] { find("A")->tag = find("C")->tag; }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_EQ(world.findAllWithTag("Dino"), walked()) << what << ", in the same frame";
+        frames(1);
+        EXPECT_EQ(world.findAllWithTag("Dino"), walked()) << what;
+    }
+}
+
 // Frame order: input, onStart, onFrame in creation order, due delayed calls, routines, systems,
 // end-of-frame destruction and scene change, GUI pass.
 bool gSystemLogs = false;

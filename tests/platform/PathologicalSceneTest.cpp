@@ -53,7 +53,7 @@ TEST_F(PathologicalSceneTest, AHierarchyTenThousandDeep) {
     SceneObject* root = world.createObject("Root");
     SceneObject* o = root;
     for (int i = 0; i < depth; ++i) {
-        o = world.createObject("L" + std::to_string(i), o);
+        o = world.createObject(std::string("L").append(std::to_string(i)), o);
         o->setLocalPosition({0, 1, 0});
         o->add<CountingTicker>();
     }

@@ -262,10 +262,10 @@ TEST_F(PrefsStoreTest, KeepsEveryAcknowledgedWriteWhenTheWriterIsKilled) {
     for (std::size_t n = 0; n < acknowledged.size(); ++n) {
         const int i = acknowledged[n];
         ASSERT_EQ(i, static_cast<int>(n));
-        const std::string key = "k" + std::to_string(i);
+        const std::string key = std::string("k").append(std::to_string(i));
         const bool kept = i % 3 == 0   ? store->getInt(key, -1) == i
                           : i % 3 == 1 ? store->getFloat(key, -1) == static_cast<float>(i) + 0.5f
-                                       : store->getString(key) == "v" + std::to_string(i);
+                                       : store->getString(key) == std::string("v").append(std::to_string(i));
         missing += !kept;
     }
     EXPECT_EQ(missing, 0) << "of " << acknowledged.size() << " acknowledged writes";

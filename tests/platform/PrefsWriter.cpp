@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
     }
     const int count = std::atoi(argv[2]);
     for (int i = 0; i < count; ++i) {
-        const std::string key = "k" + std::to_string(i);
+        const std::string key = std::string("k").append(std::to_string(i));
         bool ok = false;
         switch (i % 3) {
         case 0: ok = store->setInt(key, i); break;
         case 1: ok = store->setFloat(key, static_cast<float>(i) + 0.5f); break;
-        default: ok = store->setString(key, "v" + std::to_string(i)); break;
+        default: ok = store->setString(key, std::string("v").append(std::to_string(i))); break;
         }
         ok = store->setInt("Last", i) && ok;
         if (!ok) return 1;

@@ -149,6 +149,8 @@ std::vector<std::string> AudioSystem::clipsNamedIn(const World& world) {
 }
 
 void AudioSystem::sceneLoaded(World& world) {
+    // The window makes every clip on a thread of its own from the start; the load need not wait.
+    if (ClipLibrary::shared().preparingAll()) return;
     for (const std::string& name : clipsNamedIn(world))
         ClipLibrary::shared().find(name);
 }

@@ -691,7 +691,10 @@ void ClipLibrary::prepareAll() const {
 }
 
 void ClipLibrary::prepareAllInBackground() const {
-    std::call_once(preparing_, [this] { preparer_ = std::thread([this] { prepareAll(); }); });
+    std::call_once(preparing_, [this] {
+        preparingAll_ = true;
+        preparer_ = std::thread([this] { prepareAll(); });
+    });
 }
 
 ClipLibrary::~ClipLibrary() {

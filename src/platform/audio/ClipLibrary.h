@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +32,8 @@ public:
     void prepareAll() const;
     // Once per process; a clip asked for meanwhile is made at once or waits for its making.
     void prepareAllInBackground() const;
+    // Whether that has been asked: then nobody else needs to make clips ahead.
+    bool preparingAll() const { return preparingAll_; }
 
     ~ClipLibrary();
 
@@ -51,6 +54,7 @@ private:
     std::vector<Recipe> recipes_;
     std::unique_ptr<Made[]> made_;
     mutable std::once_flag preparing_;
+    mutable std::atomic<bool> preparingAll_{false};
     mutable std::thread preparer_;
 };
 

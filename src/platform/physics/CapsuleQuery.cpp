@@ -120,7 +120,7 @@ bool rayCapsule(Vec3 o, Vec3 d, Vec3 u, Vec3 v, float r, float& t) {
 
 // A ray (unit d) through the plane `r` out from a face (outward unit m through `on`), entering
 // from outside within `limit`: the distance and the point on the face it lies over.
-bool rayOffsetPlane(Vec3 o, Vec3 d, Vec3 on, Vec3 m, float r, float limit, float& t, Vec3& onFace) {
+inline bool rayOffsetPlane(Vec3 o, Vec3 d, Vec3 on, Vec3 m, float r, float limit, float& t, Vec3& onFace) {
     const float above = glm::dot(o - on, m) - r, speed = glm::dot(d, m);
     if (above < 0 || speed >= 0 || above > -speed * limit) return false;
     t = above / -speed;
@@ -262,7 +262,7 @@ namespace {
 // Whether the capsule's core, moved by up to `motion`, stays farther than its radius outside one
 // of the triangle's edges: then it cannot touch the triangle. The margin keeps every contact that
 // the exact tests accept within their tolerances.
-bool beyondAnEdge(const Capsule& cap, Vec3 motion, const Triangle& tri) {
+inline bool beyondAnEdge(const Capsule& cap, Vec3 motion, const Triangle& tri) {
     constexpr float margin = 1e-3f;
     const Vec3 a = cap.axis * cap.halfHeight;
     for (int k = 0; k < 3; ++k) {

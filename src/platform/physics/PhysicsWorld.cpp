@@ -548,6 +548,7 @@ void PhysicsWorld::remove(RigidBody& body) {
     for (auto& c : impl_->colliders)
         if (c->nearBody == b) c->nearBody = nullptr;
     if (b->inWorld) impl_->dynamics.removeRigidBody(b->rigid.get());
+    impl_->move.valid = false;
     auto& list = impl_->bodies;
     const std::size_t i = b->index;
     std::swap(list[i], list.back());
@@ -701,6 +702,7 @@ void childPose(const ColliderProxy& p, const SceneObject& bodyObject, Placement&
 
 void PhysicsWorld::rebuildCompound(BodyProxy& b) {
     if (b.inWorld) impl_->dynamics.removeRigidBody(b.rigid.get());
+    impl_->move.valid = false;
     b.inWorld = false;
     const SceneObject& bodyObject = *b.body->object();
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size()));
@@ -1103,7 +1105,7 @@ bool PhysicsWorld::groundAccepts(const ColliderProxy& g, std::uint32_t layerMask
 namespace {
 
 // The box of an upright capsule at `center`, as Bullet works it out for uprightCapsule's shape.
-void capsuleBox(float radius, float height, const btVector3& center, btVector3& lo, btVector3& hi) {
+inline void capsuleBox(float radius, float height, const btVector3& center, btVector3& lo, btVector3& hi) {
     const float r = std::max(1e-3f, radius), halfHeight = 0.5f * std::max(0.0f, height - 2.0f * r);
     const btVector3 extent(r, r + halfHeight, r);
     lo = center - extent;

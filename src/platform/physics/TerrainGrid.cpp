@@ -196,7 +196,7 @@ template <class Fn> void TerrainGrid::forTrianglesIn(Vec3 lo, Vec3 hi, Patch* pa
 namespace {
 
 // The box around a capsule swept from its centre by `motion`.
-void sweptBounds(const Capsule& c, Vec3 motion, Vec3& lo, Vec3& hi) {
+inline void sweptBounds(const Capsule& c, Vec3 motion, Vec3& lo, Vec3& hi) {
     const Vec3 extent = glm::abs(c.axis) * c.halfHeight + Vec3(c.radius);
     lo = glm::min(c.center, c.center + motion) - extent;
     hi = glm::max(c.center, c.center + motion) + extent;

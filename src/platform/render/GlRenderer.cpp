@@ -1056,7 +1056,7 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
             const int px = static_cast<int>(std::lround(c.size));
             const bool wraps = c.rect.width > 0 && (c.text.find('\n') != std::string::npos ||
                                                     text_.measure(c.text, px).x > c.rect.width);
-            auto texture = text_.render(c.text, px, wraps ? static_cast<int>(c.rect.width) : 0);
+            auto texture = text_.render(c.text, px, wraps ? static_cast<int>(c.rect.width) : 0, c.align);
             if (!texture) break;
             use(textureFor(texture));
             const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());

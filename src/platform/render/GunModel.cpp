@@ -117,10 +117,11 @@ struct Built {
 // neither a gun's creation in the hunt's first frame nor its first drawing builds one.
 const Built& built(const std::string& kind, Colour metal, Colour wood) {
     static std::mutex guard;
-    static std::map<std::tuple<std::string, float, float, float, float, float, float, float, float>, Built> shapes;
+    static std::map<std::tuple<std::string, float, float, float, float, float, float, float, float>, Built>
+        shapes;
     std::lock_guard lock(guard);
-    auto [it, fresh] = shapes.try_emplace(
-        {kind, metal.r, metal.g, metal.b, metal.a, wood.r, wood.g, wood.b, wood.a});
+    auto [it, fresh] =
+        shapes.try_emplace({kind, metal.r, metal.g, metal.b, metal.a, wood.r, wood.g, wood.b, wood.a});
     if (fresh) {
         Shape s = build(kind, metal, wood);
         it->second = {std::make_shared<const Mesh>(std::move(s.mesh)), s.muzzle};

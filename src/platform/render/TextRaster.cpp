@@ -68,9 +68,12 @@ TTF_Font* TextRaster::font(int pixels) {
     return f;
 }
 
-std::shared_ptr<const Texture> TextRaster::render(const std::string& text, int pixels, int wrapWidth) {
+std::shared_ptr<const Texture> TextRaster::render(const std::string& text, int pixels, int wrapWidth,
+                                                  GuiAlign align) {
     if (text.empty()) return nullptr;
-    const Key key{text, pixels, std::max(wrapWidth, 0)};
+    // A single line takes its place from the caller; only wrapped lines are aligned here.
+    if (wrapWidth <= 0) align = GuiAlign::Left;
+    const Key key{text, pixels, std::max(wrapWidth, 0), align};
     if (auto it = index_.find(key); it != index_.end()) {
         recent_.splice(recent_.begin(), recent_, it->second);
         return it->second->second;
@@ -78,6 +81,9 @@ std::shared_ptr<const Texture> TextRaster::render(const std::string& text, int p
     TTF_Font* f = font(pixels);
     if (!f) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(f, align == GuiAlign::Centre  ? TTF_WRAPPED_ALIGN_CENTER
+                               : align == GuiAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* s =
         wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
                       : TTF_RenderUTF8_Blended(f, text.c_str(), white);

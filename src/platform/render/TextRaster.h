@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/Math.h"
+#include "platform/render/Gui.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -26,9 +27,10 @@ public:
     bool ready() const { return !fontPath_.empty(); }
     const std::string& fontPath() const { return fontPath_; }
 
-    // The text at `pixels` height, wrapped to `wrapWidth` pixels when above zero; null for empty
-    // text or no font.
-    std::shared_ptr<const Texture> render(const std::string& text, int pixels, int wrapWidth = 0);
+    // The text at `pixels` height, wrapped to `wrapWidth` pixels when above zero, each line aligned
+    // by `align` within that width; null for empty text or no font.
+    std::shared_ptr<const Texture> render(const std::string& text, int pixels, int wrapWidth = 0,
+                                          GuiAlign align = GuiAlign::Left);
     // Width and height the text takes on one line.
     Vec2 measure(const std::string& text, int pixels);
 
@@ -39,7 +41,7 @@ private:
     TTF_Font* font(int pixels);
     std::string fontPath_;
     std::map<int, TTF_Font*> fonts_;
-    using Key = std::tuple<std::string, int, int>;
+    using Key = std::tuple<std::string, int, int, GuiAlign>;
     std::list<std::pair<Key, std::shared_ptr<const Texture>>> recent_; // most recent first
     std::map<Key, decltype(recent_)::iterator> index_;
     bool ttfStarted_ = false;

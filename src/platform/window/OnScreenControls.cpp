@@ -43,13 +43,23 @@ std::vector<OnScreenControls::Control> OnScreenControls::layout(Vec2 screen, con
         const float a = glm::radians(degrees);
         return fire + Vec2(-std::cos(a), -std::sin(a)) * (fireR + smallR + gap);
     };
+    // A place of the quarter circle inside the ring round the crosshair (an upright screen brings
+    // its first one near the middle) is given up for the next one up the column over the circle's top.
+    const Vec2 middle = screen * 0.5f;
+    Vec2 column = around(90);
+    if (!showJump) column.y += 2 * smallR + gap; // the circle's top itself is free
+    auto place = [&](float degrees) {
+        const Vec2 p = around(degrees);
+        if (glm::length(p - middle) >= crosshairClear(screen) + smallR) return p;
+        column.y -= 2 * smallR + gap;
+        return column;
+    };
     const float above = -stickR - smallR - gap;
-    std::vector<Control> c = {{"Stick", stick, stickR}, {"Fire", fire, fireR}, {"Reload", around(0), smallR},
-                              {"Aim", around(45), smallR}};
+    std::vector<Control> c = {{"Stick", stick, stickR}, {"Fire", fire, fireR}, {"Reload", place(0), smallR},
+                              {"Aim", place(45), smallR}};
     if (showJump) c.push_back({"Jump", around(90), smallR});
     if (showCrouch) c.push_back({"Crouch", stick + Vec2(-stickR * 0.3f, above), smallR});
     if (showRun) c.push_back({"Run", stick + Vec2(stickR * 0.72f, above), smallR});
-    const Vec2 middle = screen * 0.5f;
     for (Control& control : c) {
         const auto moved = placement.moved.find(control.name);
         if (moved == placement.moved.end()) continue;

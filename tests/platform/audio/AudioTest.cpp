@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/Behaviour.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/audio/AudioListener.h"
@@ -11,7 +12,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/Behaviour.h"
 
 namespace dh {
 namespace {

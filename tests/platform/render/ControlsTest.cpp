@@ -184,7 +184,7 @@ protected:
 };
 
 TEST_F(OnScreenControlsTest, EveryControlIsOnScreenAndApartFromFourThirdsToUltrawideAndUpright) {
-    const Vec2 screens[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {720, 1280}, {800, 480}};
+    const Vec2 screens[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {720, 1280}, {768, 1024}, {800, 480}};
     for (Vec2 s : screens) {
         const auto layout = controls->layout(s);
         ASSERT_EQ(layout.size(), 7u);
@@ -199,6 +199,14 @@ TEST_F(OnScreenControlsTest, EveryControlIsOnScreenAndApartFromFourThirdsToUltra
                     << c.name << " and " << layout[j].name << " at " << s.x << "x" << s.y;
         }
     }
+}
+
+// Left in their own places, the controls keep out of the ring round the crosshair, upright too.
+TEST_F(OnScreenControlsTest, TheDefaultPlacesKeepOffTheCrosshairAtEveryShape) {
+    for (Vec2 s : {Vec2(1280, 720), Vec2(2560, 1080), Vec2(1024, 768), Vec2(720, 1280), Vec2(768, 1024)})
+        for (const auto& k : controls->layout(s))
+            EXPECT_GE(glm::length(k.centre - s * 0.5f), OnScreenControls::crosshairClear(s) + k.radius - 0.01f)
+                << k.name << " at " << s.x << "x" << s.y;
 }
 
 // However a player's layout moves them, and at any size, the controls stay whole on the screen

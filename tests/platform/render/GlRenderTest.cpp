@@ -33,6 +33,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/GlContext.h"
@@ -277,6 +278,59 @@ TEST_F(GlRenderTest, TheStoredTextSizeGrowsALabelWithinItsRectangle) {
     ASSERT_GT(normal, 10);
     EXPECT_GT(larger, normal * 1.15f);
     EXPECT_GT(largest, larger * 1.1f);
+}
+
+// Each line of a label of several lines is aligned on its own: centred lines share one middle,
+// right-aligned lines one right edge, left-aligned lines one left edge.
+TEST_F(GlRenderTest, EachLineOfALabelOfSeveralLinesIsAligned) {
+    struct Row {
+        const char* align;
+        float (*edge)(int left, int right); // the x that the lines share
+    };
+    const Row rows[] = {
+        {"left", [](int l, int) { return static_cast<float>(l); }},
+        {"center", [](int l, int r) { return (l + r) * 0.5f; }},
+        {"right", [](int, int r) { return static_cast<float>(r); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.align);
+        Gui::setScreenSize({1280, 720});
+        load("TestHud");
+        // Wide, and raised clear of the meter at the bottom's middle.
+        auto* panel = world->findByName("KillPanel")->get<RectTransform>();
+        panel->size = Vec2(760, 150);
+        panel->offset = Vec2(24, 220);
+        SceneObject* label = world->findByName("KillLabel");
+        label->get<TextLabel>()->text = "A MUCH LONGER FIRST LINE\nSHORT";
+        label->get<TextLabel>()->align = row.align;
+        world->step(1.0f / 60);
+        const Picture p = shoot(1280, 720);
+        const auto rect = world->system<UiSystem>()->screenRect(*label);
+        ASSERT_TRUE(rect);
+        // The ink's left and right ends in each run of inked rows (one run per line).
+        std::vector<std::pair<int, int>> lines;
+        bool inLine = false;
+        for (int y = static_cast<int>(rect->y); y < static_cast<int>(rect->y + rect->height); ++y) {
+            int left = 1280, right = -1;
+            for (int x = static_cast<int>(rect->x); x < static_cast<int>(rect->x + rect->width); ++x) {
+                const Vec3 c = p.at(x, y);
+                if (c.r > 0.8f && c.g > 0.7f && c.b < 0.5f) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            if (right < 0) {
+                inLine = false;
+                continue;
+            }
+            if (!inLine) lines.emplace_back(left, right);
+            inLine = true;
+            lines.back() = {std::min(lines.back().first, left), std::max(lines.back().second, right)};
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_GT(lines[0].second - lines[0].first, 2 * (lines[1].second - lines[1].first));
+        EXPECT_NEAR(row.edge(lines[1].first, lines[1].second), row.edge(lines[0].first, lines[0].second), 4.0f);
+    }
 }
 
 TEST_F(GlRenderTest, HudControlsAreDrawnOnScreenAtWideAndUltrawideSizes) {

@@ -84,8 +84,8 @@ bool near(const UiRect& a, const UiRect& b) {
 }
 
 std::string describe(const UiRect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
-           std::to_string(r.height) + ")";
+    return std::string("(").append(std::to_string(r.x)) + ", " + std::to_string(r.y) + ", " +
+           std::to_string(r.width) + ", " + std::to_string(r.height) + ")";
 }
 
 TEST_F(UiTest, FillAmountStaysInZeroToOne) {
