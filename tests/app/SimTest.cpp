@@ -302,7 +302,7 @@ std::vector<std::string> adCalls(const nlohmann::json& dump) {
         std::string line = std::to_string(e["frame"].get<long>()) + " " + e["network"].get<std::string>() + " " +
                            e["call"].get<std::string>();
         for (const char* k : {"what", "tier", "name", "result"})
-            if (e.contains(k)) line += " " + e[k].get<std::string>();
+            if (e.contains(k)) line.append(" ").append(e[k].get<std::string>());
         out.push_back(line);
     }
     return out;
