@@ -31,6 +31,7 @@
 #include "platform/render/GunModel.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpringArm.h"
+#include "platform/render/TextRaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/OnScreenControls.h"
@@ -201,6 +202,47 @@ KitGun* inHand(RealHunt& h) {
     for (const auto& c : gun->components())
         if (auto* k = dynamic_cast<KitGun*>(c.get())) return k;
     return nullptr;
+}
+
+// Where a line of GUI text is drawn: its own measured width, placed in its rectangle as the
+// renderer places it.
+GuiRect drawnText(const GuiCommand& c, TextRaster& font) {
+    const Vec2 size = font.measure(c.text, static_cast<int>(std::lround(c.size)));
+    const float w = std::min(size.x, c.rect.width);
+    float x = c.rect.x;
+    if (c.align == GuiAlign::Centre) x += (c.rect.width - w) * 0.5f;
+    if (c.align == GuiAlign::Right) x += c.rect.width - w;
+    return {x, c.rect.y + (c.rect.height - size.y) * 0.5f, w, size.y};
+}
+
+// The HUD's own words (ammo, reload, zone) never run into each other, at every screen shape and
+// while the gun reloads too.
+TEST(GamePlayScene, TheHudsWordsStayApartAtEveryShapeAndWhileReloading) {
+    TextRaster font;
+    if (!font.ready()) GTEST_SKIP() << "no font";
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    KitGun* gun = inHand(h);
+    ASSERT_NE(gun, nullptr);
+    for (const Vec2 screen : {Vec2(1280, 720), Vec2(1680, 720), Vec2(960, 720), Vec2(720, 1280)}) {
+        Gui::setScreenSize(screen);
+        h.w.system<UiSystem>()->setScreenSize(screen);
+        for (const bool reloading : {false, true}) {
+            gun->reloading = reloading;
+            h.frames(1);
+            std::vector<GuiCommand> words;
+            for (const GuiCommand& c : Gui::commands())
+                if (c.kind == GuiCommand::Kind::Text) words.push_back(c);
+            ASSERT_FALSE(words.empty());
+            for (std::size_t i = 0; i < words.size(); ++i)
+                for (std::size_t j = i + 1; j < words.size(); ++j)
+                    EXPECT_FALSE(overlaps(drawnText(words[i], font), drawnText(words[j], font)))
+                        << '"' << words[i].text << "\" and \"" << words[j].text << "\" at " << screen.x << "x"
+                        << screen.y << (reloading ? " while reloading" : "");
+        }
+    }
+    Gui::setScreenSize({1280, 720});
 }
 
 TEST(GamePlayScene, AHeadShotFliesTheBulletCameraAndCountsTheKill) {

@@ -486,6 +486,8 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
     const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
     g.centre = (lo + hi) * 0.5f;
     g.radius = glm::length(hi - lo) * 0.5f;
+    g.drawOnly = mesh->drawOnly;
+    if (mesh->drawOnly) std::const_pointer_cast<Mesh>(mesh)->freeArrays();
     return g;
 }
 
@@ -511,7 +513,7 @@ void GlRenderer::prune() {
     // Every second or so, free what no mesh or picture holds any more.
     if (frame_ % 60 != 0) return;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.source.expired() || frame_ - it->second.lastUsed > 600) {
+        if (it->second.source.expired() || (!it->second.drawOnly && frame_ - it->second.lastUsed > 600)) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);

@@ -40,6 +40,7 @@ private:
         Vec3 centre{0.0f};
         float radius = 0;
         long lastUsed = 0;
+        bool drawOnly = false; // its arrays are freed: kept until the mesh goes, however long unseen
     };
     struct GpuTexture {
         std::weak_ptr<const Texture> source;

@@ -29,6 +29,7 @@
 #include "platform/render/GlFramebuffer.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Gui.h"
+#include "platform/render/Landscape.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -205,6 +206,25 @@ TEST_F(GlRenderTest, EachLandscapeShowsItsOwnColoursAndDiffersFromTheOthers) {
     for (std::size_t i = 0; i < shots.size(); ++i)
         for (std::size_t j = i + 1; j < shots.size(); ++j)
             EXPECT_GT(difference(shots[i], shots[j]), 0.08f) << places[i].scene << " vs " << places[j].scene;
+}
+
+// The place's meshes are freed on the CPU once drawn; the picture stays whole, also after the
+// place was out of sight for longer than the renderer keeps what nobody draws.
+TEST_F(GlRenderTest, ALandscapeDrawsTheSameAfterItsArraysAreFreedAndAfterAnAbsence) {
+    load("TestGrass");
+    const Picture first = shoot(320, 180);
+    const Landscape& place = *world->findFirst<Landscape>();
+    std::size_t kept = 0;
+    for (const auto& chunk : place.chunks())
+        kept += chunk.near->positions.size() + chunk.near->colours.size() + chunk.near->indices.size();
+    EXPECT_EQ(kept, 0u) << "the drawn chunks still hold their arrays";
+    EXPECT_EQ(difference(first, shoot(320, 180)), 0.0f);
+    SceneObject* ground = place.object();
+    ground->setActive(false);
+    for (int i = 0; i < 700; ++i)
+        shoot(8, 8);
+    ground->setActive(true);
+    EXPECT_EQ(difference(first, shoot(320, 180)), 0.0f) << "the place came back without its ground";
 }
 
 TEST_F(GlRenderTest, TheLightsColourTintsTheWholeView) {
