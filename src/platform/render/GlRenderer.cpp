@@ -63,8 +63,10 @@ flat out vec4 vLit;
 #if XRAY
 flat out vec3 vNormal;
 #endif
-#if XRAY || !UNLIT
+#if XRAY
 out vec3 vToEye;
+#elif !UNLIT
+out float vDistance;
 #endif
 #if TEXTURED
 out vec2 vUv;
@@ -73,8 +75,12 @@ void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vec3 toEye = uEye - w.xyz;
     vec3 light = vec3(1.0);
-#if XRAY || !UNLIT
+#if XRAY
     vToEye = toEye;
+#elif !UNLIT
+    vDistance = length(toEye);
+#endif
+#if XRAY || !UNLIT
     // Normals turn with the model's cofactors, which keep them upright to the face under any scale.
     mat3 m = mat3(uModel);
     vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
@@ -118,8 +124,10 @@ flat in vec4 vLit;
 #if XRAY
 flat in vec3 vNormal;
 #endif
-#if XRAY || !UNLIT
+#if XRAY
 in vec3 vToEye;
+#elif !UNLIT
+in float vDistance;
 #endif
 #if TEXTURED
 in vec2 vUv;
@@ -144,8 +152,10 @@ void main() {
 #if !UNLIT && !XRAY && (SMOOTH || TEXTURED)
     rgb = mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation);
 #endif
-#if XRAY || !UNLIT
+#if XRAY
     float dist = length(vToEye);
+#elif !UNLIT
+    float dist = vDistance;
 #endif
 #if XRAY
     float rim = 1.0 - abs(dot(vNormal, vToEye / max(dist, 0.0001)));
