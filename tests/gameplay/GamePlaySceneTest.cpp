@@ -33,6 +33,7 @@
 #include "platform/render/SpringArm.h"
 #include "platform/render/TextRaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/OnScreenControls.h"
 
@@ -264,6 +265,41 @@ TEST(GamePlayScene, AHeadShotFliesTheBulletCameraAndCountsTheKill) {
     h.frames(150);
     EXPECT_FALSE(body);
     EXPECT_FALSE(h.main().I_Am_Bullet);
+}
+
+// In the X-ray view only the organ shown takes a shot; the kill word names the one the shot hit
+// and counted, also where another organ lies in front of it once the view is back to normal.
+TEST(GamePlayScene, TheKillWordNamesTheOrganTheShotCounted) {
+    const struct {
+        std::int32_t part;
+        const char* path;
+        Vec3 offset; // from the organ's middle, in its own space
+        const char* word;
+        std::int32_t Script_Main::*counter;
+    } organs[] = {{1, "Body/Heart", Vec3(0.0f), "HEART SHOT", &Script_Main::Heartshot},
+                  {2, "Body/Lung", Vec3(0.0f), "LUNG SHOT", &Script_Main::Lungshot},
+                  {2, "Body/Lung", Vec3(0.0f, -0.12f, 0.0f), "LUNG SHOT", &Script_Main::Lungshot}};
+    for (const auto& organ : organs) {
+        SCOPED_TRACE(std::string(organ.word) + " low " + std::to_string(organ.offset.y));
+        RealHunt h;
+        ASSERT_TRUE(h.loaded) << h.error;
+        h.startHunt();
+        SceneObject* dino = raptorAhead(h, 12);
+        ASSERT_NE(dino, nullptr);
+        dino->get<Default_script>()->i = organ.part;
+        h.main().X_ray_Node = true;
+        h.frames(1);
+        SceneObject* part = dino->findChild(organ.path);
+        h.main().Guns_[0]->lookAt(part->transformPoint(part->get<Collider>()->center + organ.offset));
+        inHand(h)->fire();
+        EXPECT_EQ(h.main().*organ.counter, 1);
+        h.frames(60);
+        ASSERT_EQ(h.main().IAmDead, 1) << "landed";
+        SceneObject* word = h.w.findByName("KillWord");
+        ASSERT_NE(word, nullptr);
+        EXPECT_TRUE(word->activeInHierarchy());
+        EXPECT_EQ(word->get<TextLabel>()->text, organ.word);
+    }
 }
 
 // The gun in hand goes away in the frame of the kill shot, before the bullet's first frame (a gun

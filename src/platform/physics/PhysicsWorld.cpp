@@ -923,6 +923,13 @@ void PhysicsWorld::sceneUnloaded(World&) {
 void PhysicsWorld::sceneLoaded(World& world) {
     world_ = &world;
     syncTransforms();
+    // Bullet makes the collision algorithm of each touching pair on its first step, which made the
+    // first frame the longest of a level. They are made now; their contact points are dropped, so
+    // the first step meets the same empty manifolds it would have made itself.
+    impl_->dispatcher.dispatchAllCollisionPairs(impl_->broadphase.getOverlappingPairCache(),
+                                                impl_->dynamics.getDispatchInfo(), &impl_->dispatcher);
+    for (int i = 0; i < impl_->dispatcher.getNumManifolds(); ++i)
+        impl_->dispatcher.getManifoldByIndexInternal(i)->clearManifold();
 }
 
 void PhysicsWorld::simulate(float deltaTime) {
