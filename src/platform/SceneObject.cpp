@@ -7,10 +7,11 @@
 
 namespace dh {
 
-SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
+SceneObject::SceneObject(std::string n) : name(std::move(n)) { tag.owner_ = this; }
 
 SceneObject::~SceneObject() {
     markGone();
+    if (world_) world_->unlistTag(*this, tag.str());
     // Children and components go first, so their handles read gone before ours is freed. The tree
     // is taken apart in a loop, leaves first, rather than by nested destructors: hierarchies may
     // be deeper than the stack.

@@ -141,6 +141,7 @@ public:
 private:
     friend class World;
     friend class SceneLoader;
+    friend void tagChanged(SceneObject& owner, const std::string& before);
     void attach(std::unique_ptr<Component> component);
     void addChildOwned(std::unique_ptr<SceneObject> child);
     std::unique_ptr<SceneObject> detachChild(SceneObject* child);
@@ -158,6 +159,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
     bool keepOnLoad_ = false;
+    std::int32_t tagSlot_ = -1; // in the world's list of objects with this tag
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

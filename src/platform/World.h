@@ -181,6 +181,11 @@ private:
     // Takes a detached tree into this world: sets its world and lists its components in tree order.
     void adopt(SceneObject& object);
     void listComponent(Component& c);
+    // The index of tags: every object of this world with a tag, active or not, till it is retired.
+    void listTag(SceneObject& o);
+    void unlistTag(SceneObject& o, std::string_view tag);
+    friend void tagChanged(SceneObject& owner, const std::string& before);
+    const std::vector<SceneObject*>& activeWithTag(std::string_view tag) const;
     void componentJoined(Component& c);
     void activate(Component& c);
     void deactivate(Component& c, bool objectLeaving);
@@ -221,6 +226,7 @@ private:
     std::mt19937 random_{1};
     std::vector<nlohmann::ordered_json> events_;
 
+    StringMap<std::vector<SceneObject*>> tagged_; // by tag, in no order; outlives the objects
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> frameList_;
     std::vector<Component*> guiList_;
