@@ -160,6 +160,7 @@ private:
     bool destroyQueued_ = false;
     bool keepOnLoad_ = false;
     std::int32_t tagSlot_ = -1; // in the world's list of objects with this tag
+    std::int32_t movedSlot_ = -1; // in the world's list of objects that moved
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -36,8 +36,10 @@ World::World() {
     }
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
-    for (auto& s : systems_)
+    for (auto& s : systems_) {
         if (s->watchesComponents()) watchers_.push_back(s.get());
+        movesTaken_ = movesTaken_ || s->takesMoved();
+    }
 }
 
 World::~World() {
@@ -264,6 +266,13 @@ const std::vector<SceneObject*>& World::activeWithTag(std::string_view tag) cons
         list.found = true;
     }
     return list.objects;
+}
+
+void World::takeMoved(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (SceneObject* o : out)
+        if (o) o->movedSlot_ = -1;
 }
 
 void World::visitActive(const std::function<void(SceneObject&)>& fn) const { forEachActive(fn); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/World.h"
 
 namespace dh {
@@ -32,6 +33,24 @@ Quat freshRotation(const SceneObject& o) {
 }
 
 template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+// Stands for the physics: a system that keeps copies of poses and takes the list of what moved
+// every frame.
+struct MoveTaker : WorldSystem {
+    std::vector<SceneObject*> taken;
+    bool takesMoved() const override { return true; }
+    void step(World& w) override { w.takeMoved(taken); }
+};
+const bool kMoveTakerRegistered =
+    World::registerSystem(typeid(MoveTaker), [] { return std::make_unique<MoveTaker>(); });
+
+std::vector<std::string> namesOf(const std::vector<SceneObject*>& objects) {
+    std::vector<std::string> out;
+    for (const SceneObject* o : objects)
+        out.push_back(o ? o->name : "(destroyed)");
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 // A tree of named objects: Root/A/B/C/D (a chain), Root/A/Side, Other/Leaf, Off (inactive)/Under.
 struct Tree {
@@ -158,11 +177,18 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class TransformTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TransformTest, KeptWorldPosesEqualFreshOnesAndVersionsTellWhatMoved) {
+    ASSERT_TRUE(kMoveTakerRegistered);
     Tree t;
     t.readAll();
+    std::vector<SceneObject*> moved;
+    t.w.takeMoved(moved);
     std::map<std::string, Mat4> before;
     for (auto& [name, o] : t.at) before[name] = o->localToWorld();
     GetParam().change(t);
+    t.w.takeMoved(moved);
+    std::vector<std::string> expected = GetParam().moved;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesOf(moved), expected) << "the world's list of what moved, each once";
     for (auto& [name, o] : t.at) {
         SCOPED_TRACE(name);
         const Mat4 fresh = freshMatrix(*o);
@@ -198,6 +224,35 @@ TEST(Transform, ReparentingKeepsTheWorldPoseUnlessToldOtherwise) {
     t["B"].setParent(&t["Root"], false);
     EXPECT_EQ(t["B"].localPosition(), local);
     EXPECT_TRUE(sameBits(t["B"].position(), Vec3(t["Root"].localToWorld() * glm::vec4(local, 1.0f))));
+}
+
+// An object moved on its way out (a hook of its destruction) is listed and then freed: whoever
+// takes the list afterwards finds a null entry, not freed memory. What is taken is not listed
+// again until it moves again.
+struct MovesWhenLeaving : Behaviour {
+    void onDeactivate() override { object()->setLocalPosition({0, 9, 0}); }
+};
+
+TEST(Transform, TheListOfWhatMovedForgetsDestroyedObjects) {
+    Tree t;
+    t["C"].add<MovesWhenLeaving>();
+    t.readAll();
+    t.w.step(1.0f / 60);
+    std::vector<SceneObject*> moved;
+    t.w.takeMoved(moved);
+    t.w.destroy(&t["C"]);
+    t["Leaf"].setLocalPosition({1, 0, 0});
+    t.w.step(1.0f / 60); // physics takes Leaf; C moves as it goes, with D, at the end of the frame
+    t.w.takeMoved(moved);
+    EXPECT_EQ(namesOf(moved), (std::vector<std::string>{"(destroyed)", "(destroyed)"}));
+    t.w.takeMoved(moved);
+    EXPECT_TRUE(moved.empty());
+    t["Leaf"].setLocalPosition({2, 0, 0});
+    EXPECT_TRUE((t.w.takeMoved(moved), moved.empty())) << "nobody read Leaf since it moved";
+    t.read("Leaf");
+    t["Leaf"].setLocalPosition({3, 0, 0});
+    t.w.takeMoved(moved);
+    EXPECT_EQ(namesOf(moved), (std::vector<std::string>{"Leaf"}));
 }
 
 // A hierarchy deeper than the stack: a move of the top reaches the bottom once, and moving the top

@@ -35,6 +35,7 @@ public:
     void sceneUnloaded(World& world) override;
     // Builds the new scene's shapes (the ground's mesh among them) while it loads.
     void sceneLoaded(World& world) override;
+    bool takesMoved() const override { return true; }
 
     // The nearest hit along `direction` (need not be unit length) within `maxDistance`, on a
     // collider whose layer bit is in `layerMask`. Colliders containing the origin are not hit.
@@ -120,6 +121,7 @@ private:
     bool topologyDirty_ = false;
     long syncedFrame_ = -1;
     std::uint64_t treeSeen_ = 0;
+    std::uint64_t settingsSeen_ = 0; // ColliderSettings::writes() at the last sync
 };
 
 } // namespace dh
