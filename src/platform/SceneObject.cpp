@@ -180,9 +180,9 @@ void SceneObject::setLocalScale(Vec3 s) {
     poseChanged();
 }
 
-// Marks this object and its subtree as moved, and lists them with the world. A stale object's
-// subtree is stale already (and listed, if anyone watched it), so the walk stops there: moving one
-// object many times in a frame costs one walk, not one per move.
+// Marks this object and its subtree as moved, and lists those that asked with the world. A stale
+// object's subtree is stale already (and listed, if anyone watched it), so the walk stops there:
+// moving one object many times in a frame costs one walk, not one per move.
 void SceneObject::poseChanged() {
     if (poseStale_) return;
     auto mark = [](SceneObject& o) {
@@ -190,7 +190,7 @@ void SceneObject::poseChanged() {
         o.matrixKnown_ = false;
         o.rotationKnown_ = false;
         ++o.poseVersion_;
-        if (o.world_) o.world_->noteMoved(o);
+        if (o.moveWatchers_ && o.world_) o.world_->noteMoved(o);
     };
     mark(*this);
     if (children_.empty()) return;

@@ -36,10 +36,8 @@ World::World() {
     }
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
-    for (auto& s : systems_) {
+    for (auto& s : systems_)
         if (s->watchesComponents()) watchers_.push_back(s.get());
-        movesTaken_ = movesTaken_ || s->takesMoved();
-    }
 }
 
 World::~World() {

@@ -47,9 +47,6 @@ public:
     virtual bool watchesComponents() const { return false; }
     virtual void componentActivated(Component&) {}
     virtual void componentDeactivated(Component&) {}
-    // A system that keeps copies of objects' poses (physics) says so, and then takes the list of
-    // what moved (World::takeMoved) at least once a frame.
-    virtual bool takesMoved() const { return false; }
 
 protected:
     // The world that owns this system; set right after the system is made.
@@ -139,11 +136,11 @@ public:
     // Grows whenever an object joins, leaves or moves in the tree (children reordered included) or an
     // object gains or loses a component: lists kept in tree order know when to re-sort.
     std::uint64_t treeVersion() const { return treeVersion_; }
-    // Hands over the objects whose world pose may have changed since the last call (each once: moved,
-    // under something that moved, or given another parent) and starts a new list. Only objects
-    // whose pose someone read since they last changed are listed: the one who keeps copies of
-    // poses reads each pose it copies. Null entries are objects destroyed meanwhile. Objects are
-    // listed only while a system says it takesMoved().
+    // Hands over the objects that asked to be listed (SceneObject::listWhenMoved) whose world pose
+    // may have changed since the last call (each once: moved, under something that moved, or given
+    // another parent) and starts a new list. Only objects whose pose someone read since they last
+    // changed are listed: whoever keeps copies of poses reads each pose it copies. Null entries are
+    // objects destroyed meanwhile. Whoever asks takes the list at least once a frame.
     void takeMoved(std::vector<SceneObject*>& out);
     // Active objects only, without entering inactive subtrees.
     void visitActive(const std::function<void(SceneObject&)>& fn) const;
@@ -191,7 +188,7 @@ private:
     void adopt(SceneObject& object);
     void listComponent(Component& c);
     void noteMoved(SceneObject& o) {
-        if (o.movedSlot_ >= 0 || !movesTaken_) return;
+        if (o.movedSlot_ >= 0) return;
         o.movedSlot_ = static_cast<std::int32_t>(moved_.size());
         moved_.push_back(&o);
     }
@@ -242,7 +239,6 @@ private:
 
     StringMap<std::vector<SceneObject*>> tagged_; // by tag, in no order; outlives the objects
     std::vector<SceneObject*> moved_; // see takeMoved
-    bool movesTaken_ = false;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> frameList_;
     std::vector<Component*> guiList_;

@@ -499,6 +499,7 @@ void PhysicsWorld::add(Collider& collider) {
     p->index = impl_->colliders.size();
     collider.physics_ = this;
     collider.proxy_ = p.get();
+    collider.object()->listWhenMoved(true);
     impl_->colliders.push_back(std::move(p));
     topologyDirty_ = true;
 }
@@ -517,6 +518,7 @@ void PhysicsWorld::remove(Collider& collider) {
     std::swap(list[i], list.back());
     list[i]->index = i;
     list.pop_back();
+    collider.object()->listWhenMoved(false);
     collider.physics_ = nullptr;
     collider.proxy_ = nullptr;
 }
@@ -907,8 +909,11 @@ void PhysicsWorld::syncTransforms() {
     if (everything) {
         for (auto& p : impl_->colliders)
             place(*p);
-    } else {
+    } else if (touched.size() * 8 > impl_->colliders.size()) {
         // In the order of the colliders' list, as a full pass would place them.
+        for (auto& p : impl_->colliders)
+            if (p->touched) place(*p);
+    } else {
         std::sort(touched.begin(), touched.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
         for (ColliderProxy* p : touched)
             place(*p);

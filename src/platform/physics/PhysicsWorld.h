@@ -35,7 +35,6 @@ public:
     void sceneUnloaded(World& world) override;
     // Builds the new scene's shapes (the ground's mesh among them) while it loads.
     void sceneLoaded(World& world) override;
-    bool takesMoved() const override { return true; }
 
     // The nearest hit along `direction` (need not be unit length) within `maxDistance`, on a
     // collider whose layer bit is in `layerMask`. Colliders containing the origin are not hit.
