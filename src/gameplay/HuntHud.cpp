@@ -178,14 +178,17 @@ void HuntHud::drawRounds(const KitGun& gun, Vec2 screen, float u) const {
     const float s = canvas ? canvas->scaleFactor(screen) : u;
     const GuiRect r{screen.x / 2 - 105 * s, screen.y - 16 * s - 50 * s - 8 * s - 40 * s, 210 * s, 40 * s};
     Gui::box(r, kBacking, 10 * s);
-    Gui::label({r.x + 16 * s, r.y, r.width - 32 * s, r.height}, "AMMO", 16 * s, {0.75f, 0.8f, 0.78f, 1},
-               GuiAlign::Left);
+    const GuiRect inside{r.x + 16 * s, r.y, r.width - 32 * s, r.height};
+    // The word takes the whole panel: beside the caption it would run into it.
+    if (gun.reloading) {
+        Gui::label(inside, "RELOADING", 22 * s, {1, 0.8f, 0.3f, 1}, GuiAlign::Centre);
+        return;
+    }
+    Gui::label(inside, "AMMO", 16 * s, {0.75f, 0.8f, 0.78f, 1}, GuiAlign::Left);
     char text[32];
     std::snprintf(text, sizeof text, "%d / %d", gun.ammo, gun.magazine);
     const bool low = gun.ammo * 4 <= gun.magazine;
-    const Colour ink = gun.reloading ? Colour{1, 0.8f, 0.3f, 1} : low ? Colour{1, 0.45f, 0.35f, 1} : kInk;
-    Gui::label({r.x + 16 * s, r.y, r.width - 32 * s, r.height}, gun.reloading ? "RELOADING" : text, 22 * s,
-               ink, GuiAlign::Right);
+    Gui::label(inside, text, 22 * s, low ? Colour{1, 0.45f, 0.35f, 1} : kInk, GuiAlign::Right);
 }
 
 void HuntHud::drawHitMarker(Vec2 c, float gap, float u) const {

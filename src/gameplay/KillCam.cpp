@@ -3,8 +3,6 @@
 #include "core/SceneNames.h"
 #include "gameplay/Bullet_Script.h"
 #include "platform/World.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/TextLabel.h"
@@ -13,6 +11,13 @@ namespace dh {
 
 namespace {
 
+std::string killWord(const std::string& zone) {
+    if (zone == tags::Brain) return "BRAIN SHOT";
+    if (zone == tags::Heart) return "HEART SHOT";
+    if (zone == tags::Lung) return "LUNG SHOT";
+    return "HEADSHOT";
+}
+
 // Where the bullet stops short of its hit point (the bullet's own flight moves its end 2 units
 // along the world's -z axis at its start).
 constexpr Vec3 kShortOfHit{0.0f, 0.0f, -2.0f};
@@ -20,20 +25,6 @@ constexpr Vec3 kShortOfHit{0.0f, 0.0f, -2.0f};
 constexpr float kBehind = 1.1f, kAbove = 0.1f, kSide = 0.08f;
 
 } // namespace
-
-std::string KillCam::killWord(Vec3 from, Vec3 hit, const SceneObject* dino) {
-    PhysicsWorld* physics = world().system<PhysicsWorld>();
-    const Vec3 d = hit - from;
-    const float length = glm::length(d);
-    RaycastHit h;
-    if (physics && length > 1e-4f && physics->raycast(from, d / length, length + 0.5f, h) && h.body.get() == dino) {
-        const std::string zone = h.tag();
-        if (zone == tags::Brain) return "BRAIN SHOT";
-        if (zone == tags::Heart) return "HEART SHOT";
-        if (zone == tags::Lung) return "LUNG SHOT";
-    }
-    return "HEADSHOT";
-}
 
 void KillCam::onFrame() {
     SceneObject* self = object();
@@ -45,7 +36,7 @@ void KillCam::onFrame() {
         // The first frame: the bullet has taken its end point, short of where the shot hit.
         started_ = true;
         hitPoint_ = bullet->Endpos - kShortOfHit;
-        word_ = killWord(at, hitPoint_, bullet->Dinosaur_.get());
+        word_ = killWord(zone);
     }
     if (bullet->Once_ && !landed_) land();
     if (landed_) {

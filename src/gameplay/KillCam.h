@@ -21,12 +21,14 @@ public:
     TemplateRef Impact;     // copied at the hit point when the bullet lands
     float hold = 1.6f;
     float trailLength = 0.45f; // metres behind the bullet; shorter than the chase, so it stays in view
+    // The zone tag the shot hit and counted, given by the shot that launched the bullet: organs lie
+    // in front of each other once the X-ray view is off, so it is not looked for again.
+    std::string zone;
 
     void onFrame() override;
 
 private:
     void land();
-    std::string killWord(Vec3 from, Vec3 hit, const SceneObject* dino);
 
     bool started_ = false;
     bool landed_ = false;

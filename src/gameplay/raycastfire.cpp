@@ -6,6 +6,7 @@
 #include "core/Contracts.h"
 #include "core/SceneNames.h"
 #include "gameplay/Bullet_Script.h"
+#include "gameplay/KillCam.h"
 #include "gameplay/Script_Main.h"
 #include "platform/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -148,11 +149,13 @@ void raycastfire::killShot(const RaycastHit& hit, bool xrayOn, const std::string
     if (!Bullet_.empty())
         if (SceneObject* bullet =
                 place ? world().instantiate(Bullet_.name, nullptr, place->position(), place->rotation())
-                      : world().instantiate(Bullet_.name, nullptr))
+                      : world().instantiate(Bullet_.name, nullptr)) {
             if (auto* script = bullet->get<Bullet_Script>()) {
                 script->Endpos = hit.point;
                 script->Dinosaur_ = body;
             }
+            if (auto* cam = bullet->getInChildren<KillCam>(true)) cam->zone = zone;
+        }
     SceneObject* bar =
         contract::Default_script::HealthBar_.get(contract::Default_script::type.on(body)).get();
     if (bar && bar->parent()) bar->parent()->setActive(false);

@@ -629,6 +629,12 @@ void World::beginFrame(float frameTime) {
 
 void World::runFrame() {
     for (auto& s : systems_) s->frameStart(*this);
+    if (std::any_of(systems_.begin(), systems_.end(), [](const auto& s) { return s->holdsWorld(); })) {
+        endOfFrame();
+        drawGui();
+        input_.endFrame();
+        return;
+    }
     runStarts();
     runFrames();
     runInvokes();

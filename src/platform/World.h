@@ -42,6 +42,9 @@ public:
     virtual void sceneLoaded(World&) {}
     // Order of steps among systems: lower first.
     virtual int order() const { return 0; }
+    // True while the game must stand still (a full-screen ad in a window, as a phone pauses the app
+    // behind one): its frames then run only the systems' frame starts, deferred changes and the GUI.
+    virtual bool holdsWorld() const { return false; }
     // Systems that keep lists of components (what a frame draws, ...) say so, and then hear of every
     // component that starts or stops running (enabled on an active object, not destroyed).
     virtual bool watchesComponents() const { return false; }

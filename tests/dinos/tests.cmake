@@ -5,4 +5,5 @@ dinohunt_test(dinos_tests
   dinos/MovementTest.cpp
   dinos/SceneFaultsTest.cpp
   dinos/TriggerTest.cpp
+  dinos/CrowdTest.cpp
 )

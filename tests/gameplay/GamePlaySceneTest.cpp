@@ -31,7 +31,9 @@
 #include "platform/render/GunModel.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpringArm.h"
+#include "platform/render/TextRaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/OnScreenControls.h"
 
@@ -203,6 +205,47 @@ KitGun* inHand(RealHunt& h) {
     return nullptr;
 }
 
+// Where a line of GUI text is drawn: its own measured width, placed in its rectangle as the
+// renderer places it.
+GuiRect drawnText(const GuiCommand& c, TextRaster& font) {
+    const Vec2 size = font.measure(c.text, static_cast<int>(std::lround(c.size)));
+    const float w = std::min(size.x, c.rect.width);
+    float x = c.rect.x;
+    if (c.align == GuiAlign::Centre) x += (c.rect.width - w) * 0.5f;
+    if (c.align == GuiAlign::Right) x += c.rect.width - w;
+    return {x, c.rect.y + (c.rect.height - size.y) * 0.5f, w, size.y};
+}
+
+// The HUD's own words (ammo, reload, zone) never run into each other, at every screen shape and
+// while the gun reloads too.
+TEST(GamePlayScene, TheHudsWordsStayApartAtEveryShapeAndWhileReloading) {
+    TextRaster font;
+    if (!font.ready()) GTEST_SKIP() << "no font";
+    RealHunt h;
+    ASSERT_TRUE(h.loaded) << h.error;
+    h.startHunt();
+    KitGun* gun = inHand(h);
+    ASSERT_NE(gun, nullptr);
+    for (const Vec2 screen : {Vec2(1280, 720), Vec2(1680, 720), Vec2(960, 720), Vec2(720, 1280)}) {
+        Gui::setScreenSize(screen);
+        h.w.system<UiSystem>()->setScreenSize(screen);
+        for (const bool reloading : {false, true}) {
+            gun->reloading = reloading;
+            h.frames(1);
+            std::vector<GuiCommand> words;
+            for (const GuiCommand& c : Gui::commands())
+                if (c.kind == GuiCommand::Kind::Text) words.push_back(c);
+            ASSERT_FALSE(words.empty());
+            for (std::size_t i = 0; i < words.size(); ++i)
+                for (std::size_t j = i + 1; j < words.size(); ++j)
+                    EXPECT_FALSE(overlaps(drawnText(words[i], font), drawnText(words[j], font)))
+                        << '"' << words[i].text << "\" and \"" << words[j].text << "\" at " << screen.x << "x"
+                        << screen.y << (reloading ? " while reloading" : "");
+        }
+    }
+    Gui::setScreenSize({1280, 720});
+}
+
 TEST(GamePlayScene, AHeadShotFliesTheBulletCameraAndCountsTheKill) {
     RealHunt h;
     ASSERT_TRUE(h.loaded) << h.error;
@@ -222,6 +265,41 @@ TEST(GamePlayScene, AHeadShotFliesTheBulletCameraAndCountsTheKill) {
     h.frames(150);
     EXPECT_FALSE(body);
     EXPECT_FALSE(h.main().I_Am_Bullet);
+}
+
+// In the X-ray view only the organ shown takes a shot; the kill word names the one the shot hit
+// and counted, also where another organ lies in front of it once the view is back to normal.
+TEST(GamePlayScene, TheKillWordNamesTheOrganTheShotCounted) {
+    const struct {
+        std::int32_t part;
+        const char* path;
+        Vec3 offset; // from the organ's middle, in its own space
+        const char* word;
+        std::int32_t Script_Main::*counter;
+    } organs[] = {{1, "Body/Heart", Vec3(0.0f), "HEART SHOT", &Script_Main::Heartshot},
+                  {2, "Body/Lung", Vec3(0.0f), "LUNG SHOT", &Script_Main::Lungshot},
+                  {2, "Body/Lung", Vec3(0.0f, -0.12f, 0.0f), "LUNG SHOT", &Script_Main::Lungshot}};
+    for (const auto& organ : organs) {
+        SCOPED_TRACE(std::string(organ.word) + " low " + std::to_string(organ.offset.y));
+        RealHunt h;
+        ASSERT_TRUE(h.loaded) << h.error;
+        h.startHunt();
+        SceneObject* dino = raptorAhead(h, 12);
+        ASSERT_NE(dino, nullptr);
+        dino->get<Default_script>()->i = organ.part;
+        h.main().X_ray_Node = true;
+        h.frames(1);
+        SceneObject* part = dino->findChild(organ.path);
+        h.main().Guns_[0]->lookAt(part->transformPoint(part->get<Collider>()->center + organ.offset));
+        inHand(h)->fire();
+        EXPECT_EQ(h.main().*organ.counter, 1);
+        h.frames(60);
+        ASSERT_EQ(h.main().IAmDead, 1) << "landed";
+        SceneObject* word = h.w.findByName("KillWord");
+        ASSERT_NE(word, nullptr);
+        EXPECT_TRUE(word->activeInHierarchy());
+        EXPECT_EQ(word->get<TextLabel>()->text, organ.word);
+    }
 }
 
 // The gun in hand goes away in the frame of the kill shot, before the bullet's first frame (a gun

@@ -510,12 +510,15 @@ void Landscape::build() const {
 
     // Chunks whose middle lies nearer than this to the eye are drawn whole.
     const float farFrom = chunkSize * 1.3f;
-    for (std::size_t k = 0; k < nearChunks.size(); ++k) {
-        auto nearMesh = std::make_shared<const Mesh>(std::move(nearChunks[k]));
-        auto farMesh = std::make_shared<const Mesh>(std::move(farChunks[k]));
-        chunks_.push_back({std::move(nearMesh), std::move(farMesh), farFrom});
-    }
-    auto hills = std::make_shared<const Mesh>(std::move(skyline));
+    // Only drawn: kept small until the renderer has its copy, then freed.
+    auto drawOnly = [](Mesh&& m) {
+        m.compact();
+        m.drawOnly = true;
+        return std::make_shared<Mesh>(std::move(m));
+    };
+    for (std::size_t k = 0; k < nearChunks.size(); ++k)
+        chunks_.push_back({drawOnly(std::move(nearChunks[k])), drawOnly(std::move(farChunks[k])), farFrom});
+    auto hills = drawOnly(std::move(skyline));
     chunks_.push_back({hills, hills, 0});
 }
 

@@ -39,7 +39,8 @@ public:
         std::shared_ptr<const Mesh> far;
         float farFrom = 0;
     };
-    // The chunks to draw, built on first call.
+    // The chunks to draw, built on first call. They are only drawn: they carry no normals, and
+    // the renderer frees their arrays once it holds its own copy.
     const std::vector<Chunk>& chunks() const;
     // The sky and fog of this kind of place, for scenes that set no Environment.
     void palette(SkySettings& out) const;

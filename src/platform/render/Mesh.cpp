@@ -85,6 +85,22 @@ Vec3 Mesh::boundsMax() const {
     return hi;
 }
 
+void Mesh::freeArrays() {
+    positions = {};
+    normals = {};
+    colours = {};
+    uvs = {};
+    indices = {};
+}
+
+void Mesh::compact() {
+    normals = {};
+    positions.shrink_to_fit();
+    colours.shrink_to_fit();
+    uvs.shrink_to_fit();
+    indices.shrink_to_fit();
+}
+
 void Mesh::addTriangle(Vec3 a, Vec3 b, Vec3 c, Colour colour) {
     const Vec3 n = faceNormal(a, b, c);
     const auto base = static_cast<std::uint32_t>(positions.size());

@@ -18,6 +18,10 @@ public:
     std::vector<Colour> colours;
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
+    // Nothing reads this mesh's arrays but a renderer (the ground and its plants: hundreds of
+    // thousands of vertices), so once the renderer holds its own copy it frees them (freeArrays).
+    // Such a mesh is made mutable (std::make_shared<Mesh>) and drawn by one renderer.
+    bool drawOnly = false;
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }
@@ -38,6 +42,11 @@ public:
     // Sets every vertex colour, or multiplies them.
     Mesh& paint(Colour colour);
     Mesh& tint(Colour colour);
+
+    // Gives back the arrays' memory: every array empty, no spare capacity.
+    void freeArrays();
+    // Frees what a renderer does not read of a finished mesh: its normals and spare capacity.
+    void compact();
 
     // A matrix from translation, rotation (Euler degrees, as SceneObject) and scale.
     static Mat4 trs(Vec3 position, Vec3 eulerDegrees = Vec3(0.0f), Vec3 scale = Vec3(1.0f));

@@ -13,7 +13,8 @@ namespace dh {
 // the frame after it was shown (a video as watched to its end). In a window the player sees it:
 // an interstitial card that can be closed after a few seconds, or a video with a countdown, a skip
 // control and its reward. The game's clock and sounds stop while anything covers the screen and
-// the game gets no input meanwhile. Ads shown while one covers wait their turn.
+// the game gets no input meanwhile; in a window the game stands still behind it, as a phone's does.
+// Ads shown while one covers wait their turn.
 class AdScreen : public WorldSystem {
 public:
     struct Ad {
@@ -42,6 +43,7 @@ public:
 
     void frameStart(World& world) override;
     void drawGui(World& world) override;
+    bool holdsWorld() const override { return interactive_ && current_.has_value(); }
     int order() const override { return -20; } // ends ads before the networks deliver their events
 
 private:

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/FixedStep.h"
 #include "platform/Log.h"
@@ -127,6 +128,8 @@ long Window::run(World& world) {
                 Log::line("window: first frame after " + std::to_string(std::lround(firstFrameMs_)) + " ms");
             }
         }
+        // A window that starts minimised shows nothing for a while; its sound need not wait.
+        if (firstShown_ && (drawn > 0 || minimised)) std::exchange(firstShown_, nullptr)();
         if (options_.frames > 0 && drawn >= options_.frames) break;
         if (const auto* app = world.system<AppLifetime>(); app && app->quitRequested()) break;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;

@@ -243,6 +243,32 @@ TEST(CreatureSpecies, MeshesAreSharedPerSpeciesAndColour) {
     EXPECT_EQ(mesh(a, "Body")->colours.front(), firstVertex) << "the other dinosaur keeps its paint";
 }
 
+TEST(CreatureSpecies, DinosaursSwitchedOffAreDressedWhileTheSceneLoadsAndRepaintedWhenSwitchedOn) {
+    World w;
+    std::string error;
+    ASSERT_TRUE(w.loadSceneText("herd", R"({"objects": [
+        {"template": "Dinos/TRex", "name": "A", "active": false},
+        {"template": "Dinos/TRex", "name": "B", "active": false}]})", &error))
+        << error;
+    SceneObject* a = w.findByName("A", true);
+    SceneObject* b = w.findByName("B", true);
+    ASSERT_TRUE(a && b);
+    auto body = [](SceneObject* dino) { return dino->findChild("Body")->get<MeshRenderer>(); };
+    ASSERT_TRUE(a->get<DinoBuilder>()->built());
+    ASSERT_NE(body(a), nullptr);
+    ASSERT_NE(body(a)->mesh(), nullptr);
+    EXPECT_EQ(body(a)->mesh(), body(b)->mesh());
+
+    const Colour painted = body(a)->mesh()->colours.front();
+    b->get<DinoBuilder>()->colour = {0.9f, 0.1f, 0.1f, 1};
+    a->setActive(true);
+    b->setActive(true);
+    w.step(dt);
+    EXPECT_EQ(body(a)->mesh()->colours.front(), painted);
+    EXPECT_NE(body(b)->mesh()->colours.front(), painted) << "a dinosaur repainted before it was switched on";
+    EXPECT_TRUE(body(b)->isActiveAndEnabled());
+}
+
 TEST(CreatureSpecies, ConvexPartsFaceOutward) {
     // Faces wound the wrong way are culled and leave holes in the picture.
     for (const auto& s : CreatureSpecies::all())

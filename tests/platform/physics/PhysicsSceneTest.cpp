@@ -103,5 +103,35 @@ TEST(PhysicsScene, BadValuesRefuseTheFileNamingObjectAndComponent) {
     }
 }
 
+// The pairs touching when a scene loads get their collision algorithms then; the bodies must then
+// move exactly as they do when their pairs are first met in a step.
+TEST(PhysicsScene, BodiesTouchingAtLoadMoveAsTheyDoWhenSwitchedOnLater) {
+    auto run = [](bool activeAtLoad) {
+        World w;
+        std::string error;
+        const std::string active = activeAtLoad ? "true" : "false";
+        const std::string text = R"({"objects": [
+            {"name": "Ground", "components": [{"type": "GroundCollider", "size": [60, 60]}]},
+            {"name": "Crates", "active": )" + active + R"(, "children": [
+              {"name": "A", "position": [0.3, 0.45, 0.2], "components": [{"type": "RigidBody", "mass": 2},
+                                                                       {"type": "BoxCollider", "size": [1, 1, 1]}]},
+              {"name": "B", "position": [0.1, 1.35, 0.4], "components": [{"type": "RigidBody", "mass": 1},
+                                                                       {"type": "SphereCollider", "radius": 0.5}]}]}]})";
+        EXPECT_TRUE(w.loadSceneText("crates", text, &error)) << error;
+        w.findByName("Crates", true)->setActive(true);
+        std::vector<Vec3> path;
+        for (int i = 0; i < 90; ++i) {
+            w.step(1.0f / 60);
+            for (const char* name : {"A", "B"}) path.push_back(w.findByName(name)->position());
+        }
+        return path;
+    };
+    const std::vector<Vec3> switchedOn = run(false);
+    const std::vector<Vec3> loaded = run(true);
+    ASSERT_EQ(loaded.size(), switchedOn.size());
+    EXPECT_NE(loaded[1], loaded.back()) << "the ball rolls off the crate";
+    for (std::size_t i = 0; i < loaded.size(); ++i) ASSERT_EQ(loaded[i], switchedOn[i]) << "sample " << i;
+}
+
 } // namespace
 } // namespace dh::test

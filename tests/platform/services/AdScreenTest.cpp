@@ -18,6 +18,23 @@ public:
 };
 DH_REGISTER(TapCounter) {}
 
+// What a hunt does each frame whatever the clock says: a walker's fixed step, a delayed call.
+class FrameWalker : public Behaviour {
+public:
+    int steps = 0;
+    int called = 0;
+    void onFrame() override { ++steps; }
+    void Called() { ++called; }
+};
+DH_REGISTER(FrameWalker) { t.op("Called", &FrameWalker::Called); }
+
+Routine countFrames(int& n) {
+    for (;;) {
+        ++n;
+        co_await nextFrame();
+    }
+}
+
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
@@ -151,6 +168,41 @@ TEST(AdScreen, AdsShownTogetherTakeTurnsAndTheClockComesBackOnlyAfterTheLast) {
     w.step(kDt);
     EXPECT_EQ(closed, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(w.clockScale(), 0.5f);
+}
+
+// A phone's game stands still behind a full-screen ad, so nothing can be lost while one plays:
+// in a window no behaviour, delayed call or routine runs until it closes. Headless runs end the ad on
+// the next frame and the world goes on as before.
+TEST(AdScreen, TheGameStandsStillBehindAnAdInAWindowOnly) {
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        Screen s;
+        s.screen.setInteractive(window);
+        auto* walker = s.w.createObject("Walker")->add<FrameWalker>();
+        walker->invokeLater("Called", 0);
+        s.frames(0.1f);
+        ASSERT_EQ(walker->called, 1);
+        int routine = 0;
+        walker->startRoutine(countFrames(routine));
+        walker->invokeLater("Called", 0);
+        AdScreen::Ad ad;
+        ad.video = true;
+        s.screen.show(std::move(ad));
+        const int steps = walker->steps, turns = routine;
+        s.frames(AdScreen::kVideoSeconds + 0.5f);
+        if (window) {
+            EXPECT_EQ(walker->steps, steps);
+            EXPECT_EQ(routine, turns);
+            EXPECT_EQ(walker->called, 1);
+            s.tap(s.layout().close);
+        }
+        EXPECT_FALSE(s.screen.covering());
+        const int after = walker->steps;
+        s.frames(0.1f);
+        EXPECT_EQ(walker->steps, after + 6) << "the game runs again once the ad is gone";
+        EXPECT_EQ(walker->called, 2);
+        EXPECT_GT(routine, turns + 3);
+    }
 }
 
 } // namespace

@@ -40,14 +40,15 @@ const PartMeshes& partMeshes(const CreatureSpecies& s, Colour colour) {
     return it->second;
 }
 
-// Builds the meshes of every dinosaur in a new scene, switched on or not, while the scene loads:
-// a level's herd is switched on in its first frame, which would otherwise stall on them.
+// Dresses every dinosaur of a new scene that is still switched off while the scene loads: a level
+// switches its herd on wave by wave, and each wave's frame would otherwise stall on hanging the
+// meshes. Renderers on an inactive object stay out of every list until it is switched on.
 class CreatureMeshes : public WorldSystem {
 public:
     void sceneLoaded(World& world) override {
         world.visit([](SceneObject& o) {
-            for (const DinoBuilder* b : o.getAll<DinoBuilder>())
-                if (const CreatureSpecies* s = CreatureSpecies::find(b->species)) partMeshes(*s, b->colour);
+            for (DinoBuilder* b : o.getAll<DinoBuilder>())
+                if (!b->built()) b->build();
         });
     }
 };
@@ -72,6 +73,7 @@ void DinoBuilder::build() {
         r->setMesh(mesh);
         if (path == bodyPart) body_ = r;
     }
+    builtAs_ = {species, colour, bodyPart};
     // Organs show only in the X-ray view, which turns their renderers on.
     for (const auto& part : s->parts)
         if (!part.skin())
@@ -90,7 +92,8 @@ void DinoBuilder::build() {
 }
 
 void DinoBuilder::onCreate() {
-    build();
+    // Dressed while the scene loaded, unless it was repainted since.
+    if (!built_ || builtAs_.species != species || builtAs_.colour != colour || builtAs_.bodyPart != bodyPart) build();
 }
 
 void DinoBuilder::onFrame() {

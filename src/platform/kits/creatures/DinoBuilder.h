@@ -22,8 +22,8 @@ public:
     Colour colour{0.42f, 0.5f, 0.3f, 1.0f};
     std::string bodyPart = "Body"; // the part whose material the other skin parts follow
 
-    // Hangs the meshes on the parts (again); done once by onCreate. Dinosaurs of one species and colour
-    // share their meshes, built once, while the scene that holds them loads.
+    // Hangs the meshes on the parts (again); done while the scene loads, or by onCreate for one made
+    // later or repainted since. Dinosaurs of one species and colour share their meshes, built once.
     void build();
     bool built() const { return built_; }
 
@@ -33,6 +33,11 @@ public:
 
 private:
     bool built_ = false;
+    struct Look {
+        std::string species;
+        Colour colour;
+        std::string bodyPart;
+    } builtAs_;
     Ref<MeshRenderer> body_;
     std::vector<Ref<MeshRenderer>> skin_;
 };
