@@ -131,6 +131,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderProxy*> pending; // to place before the next query that sees them
 
     GatheredMove move;
+    std::vector<const btDbvtNode*> stack; // for searches of the broadphase's trees
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -1123,12 +1124,75 @@ btTransform uprightAt(const btVector3& center) {
     return btTransform(btMatrix3x3::getIdentity(), center);
 }
 
+// Whether an upright capsule whose centre moves from `from` to `to` comes within a few centimetres
+// of the box of one of `object`'s shapes, in the object's own frame. When it does not, Bullet's
+// sweeps and contact tests find nothing there (they report touches within a millimetre or so), so
+// they are skipped: a dinosaur is long and turned, and its box in the world's frame is far looser.
+bool mayReach(btCollisionObject& object, float radius, float height, const btVector3& from, const btVector3& to) {
+    constexpr btScalar slack = 0.05f;
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 a = pose.invXform(from), b = pose.invXform(to);
+    // The box of the capsule's whole path in the object's frame: its core runs along the world's up.
+    const btMatrix3x3& basis = pose.getBasis();
+    const float r = std::max(1e-3f, radius), halfHeight = 0.5f * std::max(0.0f, height - 2.0f * r);
+    const btVector3 extent = btVector3(basis[1][0], basis[1][1], basis[1][2]).absolute() * halfHeight +
+                             btVector3(r + slack, r + slack, r + slack);
+    btVector3 pathLo = a, pathHi = a;
+    pathLo.setMin(b);
+    pathHi.setMax(b);
+    pathLo -= extent;
+    pathHi += extent;
+    btCollisionShape& shape = *object.getCollisionShape();
+    if (shape.isCompound()) {
+        auto& compound = static_cast<btCompoundShape&>(shape);
+        if (compound.getDynamicAabbTree()) {
+            // The compound's tree keeps each child's box in the compound's frame.
+            const btCompoundShapeChild* children = compound.getChildList();
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                const btDbvtVolume& box = children[i].m_node->volume;
+                if (TestAabbAgainstAabb2(pathLo, pathHi, box.Mins(), box.Maxs())) return true;
+            }
+            return false;
+        }
+    }
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    return TestAabbAgainstAabb2(pathLo, pathHi, lo, hi);
+}
+
+// Calls fn(object) for every Bullet object whose broadphase box meets [lo, hi], in the order of
+// the broadphase's own box query (each of its two trees depth first, second child first), without
+// its callbacks and stack allocation. `stack` is kept by the caller for the next search.
+template <class Fn>
+void forBoxIn(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack, const btVector3& lo,
+              const btVector3& hi, Fn&& fn) {
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        if (stack.size() < 64) stack.resize(64);
+        std::size_t size = 0;
+        stack[size++] = tree.m_root;
+        while (size > 0) {
+            const btDbvtNode* n = stack[--size];
+            if (!Intersect(n->volume, bounds)) continue;
+            if (n->isinternal()) {
+                if (size + 2 > stack.size()) stack.resize(2 * stack.size());
+                stack[size++] = n->childs[0];
+                stack[size++] = n->childs[1];
+            } else {
+                fn(static_cast<btCollisionObject*>(static_cast<const btDbvtProxy*>(n->data)->m_clientObject));
+            }
+        }
+    }
+}
+
 // Calls fn(object) for every Bullet object whose broadphase box meets [lo, hi], in the
 // broadphase's order: from what the live CapsuleMove gathered when it covers the box and was made
 // for the same capsule, mask and ignored collider, else from the broadphase.
 template <class Fn>
-void forCandidates(btDbvtBroadphase& broadphase, const GatheredMove& move, float radius, float height,
-                   std::uint32_t mask, const Collider* ignore, const btVector3& lo, const btVector3& hi, Fn&& fn) {
+void forCandidates(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack, const GatheredMove& move,
+                   float radius, float height, std::uint32_t mask, const Collider* ignore, const btVector3& lo,
+                   const btVector3& hi, Fn&& fn) {
     const bool covered = move.active && move.valid && move.radius == radius && move.height == height &&
                          move.mask == mask && move.ignore == ignore && lo.x() >= move.lo.x() &&
                          lo.y() >= move.lo.y() && lo.z() >= move.lo.z() && hi.x() <= move.hi.x() &&
@@ -1140,15 +1204,7 @@ void forCandidates(btDbvtBroadphase& broadphase, const GatheredMove& move, float
                 fn(object);
         return;
     }
-    struct Each : btBroadphaseAabbCallback {
-        Fn& fn;
-        explicit Each(Fn& f) : fn(f) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            fn(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    } each(fn);
-    broadphase.aabbTest(lo, hi, each);
+    forBoxIn(broadphase, stack, lo, hi, fn);
 }
 
 } // namespace
@@ -1170,8 +1226,10 @@ bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 dir
     lo.setMin(endLo);
     hi.setMax(endHi);
     const GatheredMove& move = impl_->move;
-    forCandidates(impl_->broadphase, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
-        if (!(cb.m_closestHitFraction > 0) || !cb.needsCollision(object->getBroadphaseHandle())) return;
+    forCandidates(impl_->broadphase, impl_->stack, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
+        if (!(cb.m_closestHitFraction > 0) || !cb.needsCollision(object->getBroadphaseHandle()) ||
+            !mayReach(*object, radius, height, from.getOrigin(), to.getOrigin()))
+            return;
         if (!shape) shape.emplace(uprightCapsule(radius, height));
         btCollisionWorld::objectQuerySingle(&*shape, from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), cb, 0);
@@ -1204,9 +1262,9 @@ bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 dir
 Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::uint32_t layerMask,
                                   const Collider* ignore) {
     prepare(ignore);
-    btCapsuleShape shape = uprightCapsule(radius, height);
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
+    // Made for the first Bullet object that the capsule may touch.
+    std::optional<btCapsuleShape> shape;
+    std::optional<btCollisionObject> probe;
     const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
     const GatheredMove& move = impl_->move;
     const bool patched = move.active && move.valid;
@@ -1214,13 +1272,23 @@ Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::
     Vec3 none(0.0f);
     // One deepest contact at a time: several contacts with the same surface must not add up.
     for (int i = 0; i < 4; ++i) {
-        probe.setWorldTransform(uprightAt(toBt(center + total)));
-        DeepestContact cb(&probe, skip, layerMask);
+        const btTransform pose = uprightAt(toBt(center + total));
+        if (probe) probe->setWorldTransform(pose);
+        DeepestContact cb(probe ? &*probe : nullptr, skip, layerMask);
         btVector3 lo, hi;
-        capsuleBox(radius, height, probe.getWorldTransform().getOrigin(), lo, hi);
-        forCandidates(impl_->broadphase, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
-            if (object != &probe && cb.needsCollision(object->getBroadphaseHandle()))
-                impl_->dynamics.contactPairTest(&probe, object, cb);
+        capsuleBox(radius, height, pose.getOrigin(), lo, hi);
+        forCandidates(impl_->broadphase, impl_->stack, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
+            if (!cb.needsCollision(object->getBroadphaseHandle()) ||
+                !mayReach(*object, radius, height, pose.getOrigin(), pose.getOrigin()))
+                return;
+            if (!probe) {
+                shape.emplace(uprightCapsule(radius, height));
+                probe.emplace();
+                probe->setCollisionShape(&*shape);
+                probe->setWorldTransform(pose);
+                cb.probe = &*probe;
+            }
+            impl_->dynamics.contactPairTest(&*probe, object, cb);
         });
         float depth = cb.depth;
         Vec3 push = fromBt(cb.push);
@@ -1266,17 +1334,9 @@ PhysicsWorld::CapsuleMove::CapsuleMove(PhysicsWorld& physics, Vec3 center, float
     const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
     const ClosestSweep filter(layerMask, skip, btVector3(0, 0, 0));
     m.objects.clear();
-    struct Gather : btBroadphaseAabbCallback {
-        const ClosestSweep& filter;
-        std::vector<btCollisionObject*>& out;
-        Gather(const ClosestSweep& f, std::vector<btCollisionObject*>& o) : filter(f), out(o) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (filter.needsCollision(object->getBroadphaseHandle())) out.push_back(object);
-            return true;
-        }
-    } gather(filter, m.objects);
-    impl.broadphase.aabbTest(m.lo, m.hi, gather);
+    forBoxIn(impl.broadphase, impl.stack, m.lo, m.hi, [&](btCollisionObject* object) {
+        if (filter.needsCollision(object->getBroadphaseHandle())) m.objects.push_back(object);
+    });
     // Each grid's cells within reach, in the grid's frame.
     const Capsule capsule = capsuleOf(center, radius, height);
     m.patches.resize(impl.grounds.size());

@@ -37,6 +37,7 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         unsigned indexType = 0;
+        bool smooth = false; // colours vary across a face
         Vec3 centre{0.0f};
         float radius = 0;
         long lastUsed = 0;
@@ -99,7 +100,7 @@ private:
     long frame_ = 0;
 
     // Mesh programs by what they do: bits of a mode.
-    static constexpr int kTextured = 1, kXray = 2, kUnlit = 4, kMeshModes = 8;
+    static constexpr int kTextured = 1, kXray = 2, kUnlit = 4, kSmooth = 8, kMeshModes = 16;
     struct MeshProgram {
         unsigned id = 0;
         int model = -1, viewProj = -1, colour = -1, lightDir = -1, lightColour = -1, intensity = -1, ambient = -1,
@@ -118,7 +119,7 @@ private:
     unsigned skyProgram_ = 0, fxProgram_ = 0;
     unsigned emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, white_ = 0;
     struct {
-        int invViewProj, sky, horizon, fog, sunDir, sunColour, saturation;
+        int invViewProj, sky, horizon, fog, toSun, sunColour;
     } su_{};
     struct {
         int viewProj, eye, fogColour, fog, round;

@@ -240,6 +240,82 @@ TEST_F(GlRenderTest, TheLightsColourTintsTheWholeView) {
     EXPECT_GT(difference(normal, xray, 0, 0, 320, 40), 0.05f) << "the sky takes the tint too";
 }
 
+// Faces are lit by their own slope whether or not their corners are shared with other faces (a
+// welded box ends several faces at one corner) and however the object is turned, mirrored or
+// stretched: the welded box looks exactly like the builder's box, whose faces own their corners.
+TEST_F(GlRenderTest, SharedCornersLightEachFaceAsItsOwnCornersWould) {
+    const Mesh box = Mesh::box(Vec3(1.0f), {0.9f, 0.8f, 0.7f, 1});
+    Mesh welded;
+    for (std::size_t i = 0; i < box.positions.size(); ++i) {
+        const auto at = std::find(welded.positions.begin(), welded.positions.end(), box.positions[i]);
+        if (at == welded.positions.end()) {
+            welded.positions.push_back(box.positions[i]);
+            welded.normals.push_back(box.normals[i]);
+            welded.colours.push_back(box.colours[i]);
+        }
+    }
+    for (std::uint32_t i : box.indices) {
+        const auto at = std::find(welded.positions.begin(), welded.positions.end(), box.positions[i]);
+        welded.indices.push_back(static_cast<std::uint32_t>(at - welded.positions.begin()));
+    }
+    ASSERT_EQ(welded.positions.size(), 8u);
+    struct Pose {
+        Vec3 euler, scale;
+        const char* name;
+    };
+    const Pose poses[] = {{{0, 25, 0}, {1, 1, 1}, "turned"},
+                          {{30, -40, 10}, {1, 1, 1}, "tilted"},
+                          {{0, 25, 0}, {-1, 1, 1}, "mirrored"},
+                          {{20, 60, 0}, {2.2f, 0.5f, 1}, "stretched"}};
+    load("TestGrass");
+    world->findByName("Ball")->setActive(false);
+    SceneObject* crate = world->findByName("Crate");
+    crate->setLocalPosition({0.3f, 1.3f, -1.5f});
+    const Picture empty = [&] {
+        crate->setActive(false);
+        Picture p = shoot(320, 180);
+        crate->setActive(true);
+        return p;
+    }();
+    for (const Pose& pose : poses) {
+        crate->setLocalEulerAngles(pose.euler);
+        crate->setLocalScale(pose.scale);
+        crate->get<MeshRenderer>()->setMesh(box);
+        const Picture own = shoot(320, 180);
+        EXPECT_GT(difference(own, empty), 0.01f) << pose.name << ": the box is in sight";
+        crate->get<MeshRenderer>()->setMesh(welded);
+        const Picture shared = shoot(320, 180);
+        int off = 0;
+        std::vector<Vec3> shades;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const Vec3 d = glm::abs(own.at(x, y) - shared.at(x, y));
+                off += std::max({d.x, d.y, d.z}) > 2.5f / 255;
+            }
+        EXPECT_EQ(off, 0) << pose.name;
+    }
+}
+
+// A face whose corners differ in colour shows the blend across it, lit as one face.
+TEST_F(GlRenderTest, AFaceBlendsTheColoursOfItsCorners) {
+    Mesh quad;
+    quad.addQuad({-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {});
+    quad.colours = {{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    load("TestGrass");
+    world->findByName("Ball")->setActive(false);
+    SceneObject* crate = world->findByName("Crate");
+    crate->setLocalPosition({0, 1.6f, -2});
+    crate->setLocalEulerAngles({0, 0, 0});
+    crate->get<MeshRenderer>()->setMesh(quad);
+    const Picture p = shoot(320, 180);
+    const Vec3 left = p.at(100, 90), middle = p.at(160, 90), right = p.at(220, 90);
+    EXPECT_GT(left.r, 2 * left.b);
+    EXPECT_GT(right.b, 2 * right.r);
+    // Halfway across, half of each: a blend, not one colour per face.
+    EXPECT_NEAR((middle.r - right.r) / (left.r - right.r), 0.5f, 0.15f);
+    EXPECT_NEAR((middle.b - left.b) / (right.b - left.b), 0.5f, 0.15f);
+}
+
 TEST_F(GlRenderTest, AHudLabelShowsItsTextInItsRectangle) {
     Gui::setScreenSize({1280, 720});
     load("TestHud");
