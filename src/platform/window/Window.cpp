@@ -37,7 +37,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
     if (options.vsync && !w->context_->setVsync(true))
         Log::line("window: no vsync; the frame cap paces the loop");
     std::string why;
-    w->renderer_ = GlRenderer::create(&why);
+    w->renderer_ = GlRenderer::create(&why, options.programCache);
     if (!w->renderer_) {
         if (error) *error = "shaders: " + why;
         return nullptr;
