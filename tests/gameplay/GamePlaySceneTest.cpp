@@ -317,7 +317,7 @@ TEST(GamePlayScene, TheKillWordNamesTheOrganTheShotCounted) {
         h.main().X_ray_Node = true;
         h.frames(1);
         SceneObject* part = dino->findChild(organ.path);
-        h.main().Guns_[0]->lookAt(part->transformPoint(part->get<Collider>()->center + organ.offset));
+        h.main().Guns_[0]->lookAt(part->transformPoint(part->get<Collider>()->center.get() + organ.offset));
         inHand(h)->fire();
         EXPECT_EQ(h.main().*organ.counter, 1);
         h.frames(60);
