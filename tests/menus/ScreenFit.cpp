@@ -66,7 +66,14 @@ std::vector<std::string> screenFaults(World& world, bool* skipped) {
                     faults.push_back(w.name + " runs under " + e.object->path());
             std::erase_if(words, [&](const Word& w) { return overlaps(e.rect, w.rect); });
         }
-        if (e.label && !e.label->text.empty() && font.ready()) words.push_back({e.object->path(), drawn(e, font)});
+        if (e.label && !e.label->text.empty() && font.ready()) {
+            const Word w{e.object->path(), drawn(e, font)};
+            // Room to spare on a line, as the renderer keeps when it grows text: a word that fills
+            // its box to the edges touches the ends of its pill or button.
+            if (w.rect.width > e.rect.width * 0.94f && w.rect.width < e.rect.width)
+                faults.push_back(w.name + " fills its box to the edges");
+            words.push_back(w);
+        }
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!inside(words[i].rect, screen)) faults.push_back(words[i].name + " runs off the screen");
