@@ -315,49 +315,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source, std::string* error) {
-    const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vs, const char* fs, const char* name, std::string* error) {
-    std::string why;
-    const GLuint v = compile(GL_VERTEX_SHADER, vs, &why);
-    const GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, &why) : 0;
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (error) *error = std::string(name) + " " + why;
-        return 0;
-    }
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string(name) + " program: " + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 unsigned char byte(float v) {
     return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -498,56 +455,100 @@ struct Frustum {
 
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error, std::filesystem::path programCache) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
+    r->programs_ = ProgramCache(std::move(programCache));
     if (!r->init(error)) return nullptr;
     return r;
 }
 
-bool GlRenderer::init(std::string* error) {
-    for (int mode = 0; mode < kMeshModes; ++mode) {
-        const std::string defines = std::string("#version 300 es\n#define TEXTURED ") + ((mode & kTextured) ? "1" : "0") +
-                                    "\n#define XRAY " + ((mode & kXray) ? "1" : "0") + "\n#define UNLIT " +
-                                    ((mode & kUnlit) ? "1" : "0") + "\n#define SMOOTH " +
-                                    ((mode & kSmooth) ? "1" : "0") + "\n";
-        MeshProgram& m = mesh_[mode];
-        m.id = link((defines + kMeshVs).c_str(), (defines + kMeshFs).c_str(), "mesh", error);
-        if (!m.id) return false;
-        auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
-        m.model = u("uModel");
-        m.viewProj = u("uViewProj");
-        m.colour = u("uColour");
-        m.lightDir = u("uLightDir");
-        m.lightColour = u("uLightColour");
-        m.intensity = u("uIntensity");
-        m.ambient = u("uAmbient");
-        m.skyTint = u("uSkyTint");
-        m.fogColour = u("uFogColour");
-        m.fog = u("uFog");
-        m.eye = u("uEye");
-        m.saturation = u("uSaturation");
-        glUseProgram(m.id);
-        glUniform1i(u("uTex"), 0);
-    }
-    skyProgram_ = link(kSkyVs, kSkyFs, "sky", error);
-    fxProgram_ = skyProgram_ ? link(kFxVs, kFxFs, "effects", error) : 0;
-    if (!fxProgram_) return false;
-    for (int kind = 0; kind < kUiKinds; ++kind) {
-        const std::string defines = std::string("#version 300 es\n#define SAMPLE ") + ((kind & kSample) ? "1" : "0") +
-                                    "\n#define RADIAL " + ((kind & kRadial) ? "1" : "0") + "\n";
-        UiProgram& p = ui_[kind];
-        p.id = link((defines + kUiVs).c_str(), (defines + kUiFs).c_str(), "ui", error);
-        if (!p.id) return false;
-        p.screen = glGetUniformLocation(p.id, "uScreen");
-        glUseProgram(p.id);
-        glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
-    }
+bool GlRenderer::built(unsigned id, const std::string& why, std::string* error) {
+    if (id) return true;
+    if (error)
+        *error = why;
+    else
+        Log::line("renderer: " + why);
+    return false;
+}
 
-    auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
-    su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uSky"),   u(skyProgram_, "uHorizon"),
-           u(skyProgram_, "uFog"),         u(skyProgram_, "uToSun"), u(skyProgram_, "uSunColour")};
-    fu_ = {u(fxProgram_, "uViewProj"), u(fxProgram_, "uEye"), u(fxProgram_, "uFogColour"),
-           u(fxProgram_, "uFog"), u(fxProgram_, "uRound")};
+GlRenderer::MeshProgram& GlRenderer::meshProgram(int mode, std::string* error) {
+    MeshProgram& m = mesh_[mode];
+    if (m.tried) return m;
+    m.tried = true;
+    const std::string defines = std::string("#version 300 es\n#define TEXTURED ") + ((mode & kTextured) ? "1" : "0") +
+                                "\n#define XRAY " + ((mode & kXray) ? "1" : "0") + "\n#define UNLIT " +
+                                ((mode & kUnlit) ? "1" : "0") + "\n#define SMOOTH " + ((mode & kSmooth) ? "1" : "0") +
+                                "\n";
+    std::string why;
+    m.id = programs_.build(defines + kMeshVs, defines + kMeshFs, "mesh", &why);
+    if (!built(m.id, why, error)) return m;
+    auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+    m.model = u("uModel");
+    m.viewProj = u("uViewProj");
+    m.colour = u("uColour");
+    m.lightDir = u("uLightDir");
+    m.lightColour = u("uLightColour");
+    m.intensity = u("uIntensity");
+    m.ambient = u("uAmbient");
+    m.skyTint = u("uSkyTint");
+    m.fogColour = u("uFogColour");
+    m.fog = u("uFog");
+    m.eye = u("uEye");
+    m.saturation = u("uSaturation");
+    glUseProgram(m.id);
+    glUniform1i(u("uTex"), 0);
+    return m;
+}
+
+GlRenderer::UiProgram& GlRenderer::uiProgram(int kind, std::string* error) {
+    UiProgram& p = ui_[kind];
+    if (p.tried) return p;
+    p.tried = true;
+    const std::string defines = std::string("#version 300 es\n#define SAMPLE ") + ((kind & kSample) ? "1" : "0") +
+                                "\n#define RADIAL " + ((kind & kRadial) ? "1" : "0") + "\n";
+    std::string why;
+    p.id = programs_.build(defines + kUiVs, defines + kUiFs, "ui", &why);
+    if (!built(p.id, why, error)) return p;
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
+    glUniform2f(p.screen, uiScreen_.x, uiScreen_.y);
+    return p;
+}
+
+unsigned GlRenderer::skyProgram(std::string* error) {
+    if (skyTried_) return skyProgram_;
+    skyTried_ = true;
+    std::string why;
+    skyProgram_ = programs_.build(kSkyVs, kSkyFs, "sky", &why);
+    if (!built(skyProgram_, why, error)) return 0;
+    auto u = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
+    su_ = {u("uInvViewProj"), u("uSky"), u("uHorizon"), u("uFog"), u("uToSun"), u("uSunColour")};
+    return skyProgram_;
+}
+
+unsigned GlRenderer::fxProgram(std::string* error) {
+    if (fxTried_) return fxProgram_;
+    fxTried_ = true;
+    std::string why;
+    fxProgram_ = programs_.build(kFxVs, kFxFs, "effects", &why);
+    if (!built(fxProgram_, why, error)) return 0;
+    auto u = [this](const char* n) { return glGetUniformLocation(fxProgram_, n); };
+    fu_ = {u("uViewProj"), u("uEye"), u("uFogColour"), u("uFog"), u("uRound")};
+    return fxProgram_;
+}
+
+bool GlRenderer::buildAllPrograms(std::string* error) {
+    for (int mode = 0; mode < kMeshModes; ++mode)
+        if (!meshProgram(mode, error).id) return false;
+    for (int kind = 0; kind < kUiKinds; ++kind)
+        if (!uiProgram(kind, error).id) return false;
+    return skyProgram(error) && fxProgram(error);
+}
+
+bool GlRenderer::init(std::string* error) {
+    // The plain programs every picture uses; a driver that cannot build them is refused here.
+    if (!meshProgram(0, error).id || !uiProgram(0, error).id) return false;
 
     glGenVertexArrays(1, &emptyVao_);
 
@@ -765,7 +766,7 @@ void GlRenderer::drawSky(const Mat4& viewProj) {
     // At the far plane, behind everything drawn so far; it writes no depth.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(skyProgram_);
+    glUseProgram(skyProgram());
     const Mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, &inv[0][0]);
     // The light's colour tints the sky too, so a tinted view (X-ray) reads as one picture.
@@ -800,7 +801,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
     // Each program gets the pass's shared values when it is first used in the pass.
     const MeshProgram* current = nullptr;
     auto use = [&](int mode) {
-        MeshProgram& p = mesh_[mode];
+        MeshProgram& p = meshProgram(mode);
         if (&p == current) return;
         current = &p;
         glUseProgram(p.id);
@@ -874,7 +875,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
 void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp) {
     if (scene_.lines.empty() && scene_.particles.empty() && scene_.shadows.empty()) return;
     const SkySettings& e = scene_.environment;
-    glUseProgram(fxProgram_);
+    glUseProgram(fxProgram());
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
     glUniform3f(fu_.fogColour, e.fog.r, e.fog.g, e.fog.b);
@@ -947,7 +948,7 @@ void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3
 
 void GlRenderer::drawGlows(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp, float pixel) {
     if (scene_.glows.empty()) return;
-    glUseProgram(fxProgram_);
+    glUseProgram(fxProgram());
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
     glUniform2f(fu_.fog, 1e9f, 2e9f); // a glow is meant to be seen at any range
@@ -1088,7 +1089,7 @@ void GlRenderer::gatherUi(World& world) {
 void GlRenderer::drawWorldUi(const Mat4& viewProj, Vec3 eye) {
     if (worldUi_.empty()) return;
     const SkySettings& e = scene_.environment;
-    glUseProgram(fxProgram_);
+    glUseProgram(fxProgram());
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
     glUniform3f(fu_.fogColour, e.fog.r, e.fog.g, e.fog.b);
@@ -1137,7 +1138,7 @@ void GlRenderer::quad2D(const GuiRect& r, Colour c, float radius, float border, 
 
 void GlRenderer::flush2D(unsigned texture, int kind) {
     if (batch2D_.empty()) return;
-    glUseProgram(ui_[kind].id);
+    glUseProgram(uiProgram(kind).id);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch2D_.size() * sizeof(Vertex2D)),
                  batch2D_.data(), GL_STREAM_DRAW);
@@ -1153,9 +1154,11 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiScreen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
     for (const UiProgram& p : ui_) {
+        if (!p.id) continue; // one built later is given the size then
         glUseProgram(p.id);
-        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(p.screen, uiScreen_.x, uiScreen_.y);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,7 +151,7 @@ protected:
         for (int i = 0; i < frames; ++i)
             world->step(1.0f / 60);
     }
-    Picture shoot(int width, int height) {
+    Picture shoot(int width, int height, GlRenderer* with = nullptr) {
         const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
         Gui::setScreenSize(screen);
         if (auto* ui = world->system<UiSystem>()) ui->setScreenSize(screen);
@@ -159,7 +160,7 @@ protected:
         EXPECT_TRUE(target) << error;
         if (!target) return {};
         target->bind();
-        renderer->render(*world, width, height);
+        (with ? with : renderer)->render(*world, width, height);
         Picture p{width, height, target->read()};
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return p;
@@ -178,7 +179,56 @@ TEST_F(GlRenderTest, ShadersCompileUnderAGles3Context) {
     EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
     std::string error;
     auto second = GlRenderer::create(&error);
-    EXPECT_TRUE(second) << error;
+    ASSERT_TRUE(second) << error;
+    EXPECT_TRUE(second->buildAllPrograms(&error)) << error;
+}
+
+// Programs kept on disk are read back by the next renderer and draw the same picture; a kept file
+// the driver refuses is compiled again and rewritten.
+TEST_F(GlRenderTest, KeptProgramsAreReadBackAndADamagedOneIsRebuilt) {
+    const auto folder = std::filesystem::temp_directory_path() / ("dh_programs_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::string error;
+    auto picture = [&](GlRenderer& r) {
+        load("TestGrass");
+        return shoot(160, 90, &r);
+    };
+    auto first = GlRenderer::create(&error, folder);
+    ASSERT_TRUE(first && first->buildAllPrograms(&error)) << error;
+    EXPECT_EQ(first->programs().loaded(), 0);
+    const int programs = first->programs().compiled();
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        kept.push_back(entry.path());
+    ASSERT_EQ(static_cast<int>(kept.size()), programs) << "one file per program, nothing left aside";
+    const Picture compiled = picture(*first);
+
+    auto second = GlRenderer::create(&error, folder);
+    ASSERT_TRUE(second && second->buildAllPrograms(&error)) << error;
+    EXPECT_EQ(second->programs().compiled(), 0);
+    EXPECT_EQ(second->programs().loaded(), programs);
+    EXPECT_EQ(difference(compiled, picture(*second)), 0.0f);
+
+    // Not a kept program at all; a format this driver does not have; the right header cut short.
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string otherFormat = read(kept[1]), cut = read(kept[2]);
+    otherFormat[8] = static_cast<char>(otherFormat[8] + 1);
+    cut.resize(40);
+    const std::pair<std::filesystem::path, std::string> damaged[] = {
+        {kept[0], "not a program"}, {kept[1], otherFormat}, {kept[2], cut}};
+    for (const auto& [file, bytes] : damaged)
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    auto third = GlRenderer::create(&error, folder);
+    ASSERT_TRUE(third && third->buildAllPrograms(&error)) << error;
+    EXPECT_EQ(third->programs().compiled(), 3);
+    EXPECT_EQ(difference(compiled, picture(*third)), 0.0f);
+    auto fourth = GlRenderer::create(&error, folder);
+    ASSERT_TRUE(fourth && fourth->buildAllPrograms(&error)) << error;
+    EXPECT_EQ(fourth->programs().loaded(), programs) << "the rebuilt ones were kept again";
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(GlRenderTest, EachLandscapeShowsItsOwnColoursAndDiffersFromTheOthers) {
