@@ -4,12 +4,15 @@
 // glmark2-es2 is not installed), so the two frame rates come from one run:
 //   build-*/bench/hunt_render_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // bench/render_vs_glmark2.sh runs that and prints the ratios. The CPU column counts every thread,
-// the rasteriser's included.
+// the rasteriser's included; step_ms and submit_ms are the calling thread's own share per frame
+// (with LP_NUM_THREADS=1 the CPU column is the whole work of a frame, whatever the machine's load).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -88,15 +91,31 @@ void hunt(benchmark::State& state, View view) {
     if (!mission || !World::call(*mission, "Hunt")) return state.SkipWithError("no mission screen");
     for (int i = 0; i < 90; ++i)
         world.step(1.0f / 60);
+    // The calling thread's own CPU: the world step and the draw calls' submission (llvmpipe runs the
+    // vertex stage and bins triangles there), apart from the raster threads' shading.
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    double stepMs = 0, submitMs = 0;
     for (auto _ : state) {
         // Kept in the view being measured: the meter would end the X-ray view, the bullet lands.
         if (view == View::Xray) main->X_ray_Node = true;
         if (view == View::BulletCamera && !flying(*main)) fireBullet(world, *main);
+        const double t0 = threadMs();
         world.step(1.0f / 60);
+        const double t1 = threadMs();
         target->bind();
         renderer->render(world, kWidth, kHeight);
+        glFlush();
+        submitMs += threadMs() - t1;
+        stepMs += t1 - t0;
         glFinish();
     }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["step_ms"] = stepMs / n;
+    state.counters["submit_ms"] = submitMs / n;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);

@@ -28,6 +28,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/render/Landscape.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/web/WebClient.h"
 #include "platform/window/Window.h"
@@ -156,6 +157,7 @@ int runPlay(int argc, char** argv) {
     }
     if (frames) options.frames = *frames;
     options.launched = launched;
+    options.programCache = ProgramCache::defaultFolder();
     // A recording plays back on the screen it was made on, so the window keeps its size.
     options.window.resizable = !recordPath && !replay;
     if (replay) options.step = replay->dt;
@@ -216,8 +218,6 @@ int runPlay(int argc, char** argv) {
     window = opening.get();
     if (!window) return fail(1, windowError);
     if (replay) viewer.emplace(*InputPlayback::parse(replay->input, replay->frames, &error), *window);
-    // The sounds the scene started meanwhile move over to the device.
-    if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
     // Kept whether or not --record asked, for the win and loss screens' "save replay".
     if (!replay) {
         Replay start;
@@ -233,6 +233,11 @@ int runPlay(int argc, char** argv) {
         recording.emplace(std::move(start));
         recording->offerTo(world, SessionRecording::folderBeside(*prefs));
     }
+    // The sound device opens once the first picture is up (it can take as long as the window on a
+    // desktop's sound server); the sounds the game started meanwhile move over to it.
+    window->afterFirstFrame([&world] {
+        if (auto* audio = world.system<AudioSystem>()) audio->setBackend(AudioBackend::create("sdl"));
+    });
     const long drawn = window->run(world);
     char summary[200];
     std::snprintf(summary, sizeof summary,

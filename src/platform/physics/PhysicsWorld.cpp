@@ -76,6 +76,7 @@ struct ColliderProxy {
     int layer = 0;
     bool placedValid = false;
     bool pending = false; // in Impl::pending
+    bool touched = false; // in the sync's list of what to place
     Placement placed;
     Vec3 placedCenter{0.0f};
     std::uint32_t placedPose = 0; // the object's poseVersion() when placed
@@ -129,8 +130,11 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> overlaps;
     std::vector<ColliderProxy*> grounds; // the proxies marked `ground`
     std::vector<ColliderProxy*> pending; // to place before the next query that sees them
+    std::vector<SceneObject*> moved;     // what the world says moved, taken at each sync
+    std::vector<ColliderProxy*> touched; // the colliders on those objects, reused by each sync
 
     GatheredMove move;
+    std::vector<const btDbvtNode*> stack; // for searches of the broadphase's trees
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -496,6 +500,7 @@ void PhysicsWorld::add(Collider& collider) {
     p->index = impl_->colliders.size();
     collider.physics_ = this;
     collider.proxy_ = p.get();
+    collider.object()->listWhenMoved(true);
     impl_->colliders.push_back(std::move(p));
     topologyDirty_ = true;
 }
@@ -514,6 +519,7 @@ void PhysicsWorld::remove(Collider& collider) {
     std::swap(list[i], list.back());
     list[i]->index = i;
     list.pop_back();
+    collider.object()->listWhenMoved(false);
     collider.physics_ = nullptr;
     collider.proxy_ = nullptr;
 }
@@ -695,7 +701,7 @@ void childPose(const ColliderProxy& p, const SceneObject& bodyObject, Placement&
     rel = placementOf(*c.object(), &bodyObject);
     const Vec3 bodyScale = worldScale(bodyObject);
     scale = bodyScale * rel.scale;
-    pose = toBt(bodyScale * (rel.position + rel.rotation * (rel.scale * c.center)), rel.rotation);
+    pose = toBt(bodyScale * (rel.position + rel.rotation * (rel.scale * c.center.get())), rel.rotation);
 }
 
 } // namespace
@@ -814,7 +820,7 @@ void PhysicsWorld::place(ColliderProxy& p) {
     Collider& c = *p.collider;
     // Unmoved since it was placed, with the same shape: Bullet has it right.
     const std::uint32_t version = c.object()->poseVersion();
-    if (p.placedValid && version == p.placedPose && c.center == p.placedCenter && c.shapeKey() == p.key) return;
+    if (p.placedValid && version == p.placedPose && c.center.get() == p.placedCenter && c.shapeKey() == p.key) return;
     if (BodyProxy* owner = p.owner) {
         const SceneObject& bodyObject = *owner->body->object();
         Placement rel;
@@ -824,7 +830,7 @@ void PhysicsWorld::place(ColliderProxy& p) {
         if (reshape(p, scale)) owner->needsRebuild = true;
         if (owner->needsRebuild) return;
         p.placedPose = version;
-        if (p.placedValid && rel == p.placed && c.center == p.placedCenter) return;
+        if (p.placedValid && rel == p.placed && c.center.get() == p.placedCenter) return;
         owner->compound->updateChildTransform(p.child, pose, false);
         p.placed = rel;
         p.placedCenter = c.center;
@@ -837,8 +843,8 @@ void PhysicsWorld::place(ColliderProxy& p) {
     const bool reshaped = reshape(p, now.scale);
     if (reshaped) p.object->setCollisionShape(p.shape.get());
     p.placedPose = version;
-    if (!reshaped && p.placedValid && now == p.placed && c.center == p.placedCenter) return;
-    const Vec3 origin = now.position + now.rotation * (now.scale * c.center);
+    if (!reshaped && p.placedValid && now == p.placed && c.center.get() == p.placedCenter) return;
+    const Vec3 origin = now.position + now.rotation * (now.scale * c.center.get());
     p.object->setWorldTransform(toBt(origin, c.isCharacter() ? Quat(1, 0, 0, 0) : now.rotation));
     impl_->dynamics.updateSingleAabb(p.object.get());
     p.placed = now;
@@ -853,29 +859,69 @@ void PhysicsWorld::placeLater(Collider& collider) {
     impl_->pending.push_back(p);
 }
 
+// Places only what moved: the colliders on the objects the world lists as moved since the last
+// sync, and those waiting to be placed. Every collider is looked at when colliders joined or left
+// or when a collider setting changed anywhere.
 void PhysicsWorld::syncTransforms() {
     impl_->move.valid = false;
-    for (ColliderProxy* p : impl_->pending)
+    std::vector<ColliderProxy*>& touched = impl_->touched;
+    auto touch = [&](ColliderProxy* p) {
+        if (p->touched) return;
+        p->touched = true;
+        touched.push_back(p);
+    };
+    for (ColliderProxy* p : impl_->pending) {
         p->pending = false;
+        touch(p);
+    }
     impl_->pending.clear();
+    if (world_) {
+        world_->takeMoved(impl_->moved);
+        for (SceneObject* o : impl_->moved) {
+            if (!o) continue;
+            for (const auto& c : o->components())
+                if (auto* collider = SceneObject::as<Collider>(c.get()); collider && collider->physics_ == this)
+                    touch(collider->proxy_);
+        }
+    }
+    const bool settingsChanged = ColliderSettings::writes() != settingsSeen_;
+    settingsSeen_ = ColliderSettings::writes();
     // An ancestor taken to another parent may have taken its colliders away from their body, or
-    // under another one.
+    // under another one; the colliders below it are among what moved.
     const bool reparented = world_ && world_->treeVersion() != treeSeen_;
     if (world_) treeSeen_ = world_->treeVersion();
-    for (auto& p : impl_->colliders) {
-        const Collider& c = *p->collider;
+    auto regrouped = [&](const ColliderProxy& p) {
+        const Collider& c = *p.collider;
         const SceneObject& o = *c.object();
-        if (o.parent() != p->parentSeen || c.isTrigger != p->trigger || c.layerIndex() != p->layer ||
-            (reparented && o.getInParent<RigidBody>() != p->rigidBody))
-            topologyDirty_ = true;
-    }
+        return o.parent() != p.parentSeen || c.isTrigger != p.trigger || c.layerIndex() != p.layer ||
+               (reparented && o.getInParent<RigidBody>() != p.rigidBody);
+    };
+    for (ColliderProxy* p : touched)
+        if (regrouped(*p)) topologyDirty_ = true;
+    if (settingsChanged)
+        for (auto& p : impl_->colliders)
+            if (regrouped(*p)) topologyDirty_ = true;
+    const bool everything = topologyDirty_ || settingsChanged;
     if (topologyDirty_) reassign();
     for (auto& b : impl_->bodies) {
         applySettings(*b, false);
         teleportIfMoved(*b);
     }
-    for (auto& p : impl_->colliders)
-        place(*p);
+    if (everything) {
+        for (auto& p : impl_->colliders)
+            place(*p);
+    } else if (touched.size() * 8 > impl_->colliders.size()) {
+        // In the order of the colliders' list, as a full pass would place them.
+        for (auto& p : impl_->colliders)
+            if (p->touched) place(*p);
+    } else {
+        std::sort(touched.begin(), touched.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
+        for (ColliderProxy* p : touched)
+            place(*p);
+    }
+    for (ColliderProxy* p : touched)
+        p->touched = false;
+    touched.clear();
     for (auto& b : impl_->bodies) {
         if (b->needsRebuild) {
             rebuildCompound(*b);
@@ -1123,12 +1169,75 @@ btTransform uprightAt(const btVector3& center) {
     return btTransform(btMatrix3x3::getIdentity(), center);
 }
 
+// Whether an upright capsule whose centre moves from `from` to `to` comes within a few centimetres
+// of the box of one of `object`'s shapes, in the object's own frame. When it does not, Bullet's
+// sweeps and contact tests find nothing there (they report touches within a millimetre or so), so
+// they are skipped: a dinosaur is long and turned, and its box in the world's frame is far looser.
+bool mayReach(btCollisionObject& object, float radius, float height, const btVector3& from, const btVector3& to) {
+    constexpr btScalar slack = 0.05f;
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 a = pose.invXform(from), b = pose.invXform(to);
+    // The box of the capsule's whole path in the object's frame: its core runs along the world's up.
+    const btMatrix3x3& basis = pose.getBasis();
+    const float r = std::max(1e-3f, radius), halfHeight = 0.5f * std::max(0.0f, height - 2.0f * r);
+    const btVector3 extent = btVector3(basis[1][0], basis[1][1], basis[1][2]).absolute() * halfHeight +
+                             btVector3(r + slack, r + slack, r + slack);
+    btVector3 pathLo = a, pathHi = a;
+    pathLo.setMin(b);
+    pathHi.setMax(b);
+    pathLo -= extent;
+    pathHi += extent;
+    btCollisionShape& shape = *object.getCollisionShape();
+    if (shape.isCompound()) {
+        auto& compound = static_cast<btCompoundShape&>(shape);
+        if (compound.getDynamicAabbTree()) {
+            // The compound's tree keeps each child's box in the compound's frame.
+            const btCompoundShapeChild* children = compound.getChildList();
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                const btDbvtVolume& box = children[i].m_node->volume;
+                if (TestAabbAgainstAabb2(pathLo, pathHi, box.Mins(), box.Maxs())) return true;
+            }
+            return false;
+        }
+    }
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    return TestAabbAgainstAabb2(pathLo, pathHi, lo, hi);
+}
+
+// Calls fn(object) for every Bullet object whose broadphase box meets [lo, hi], in the order of
+// the broadphase's own box query (each of its two trees depth first, second child first), without
+// its callbacks and stack allocation. `stack` is kept by the caller for the next search.
+template <class Fn>
+void forBoxIn(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack, const btVector3& lo,
+              const btVector3& hi, Fn&& fn) {
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        if (stack.size() < 64) stack.resize(64);
+        std::size_t size = 0;
+        stack[size++] = tree.m_root;
+        while (size > 0) {
+            const btDbvtNode* n = stack[--size];
+            if (!Intersect(n->volume, bounds)) continue;
+            if (n->isinternal()) {
+                if (size + 2 > stack.size()) stack.resize(2 * stack.size());
+                stack[size++] = n->childs[0];
+                stack[size++] = n->childs[1];
+            } else {
+                fn(static_cast<btCollisionObject*>(static_cast<const btDbvtProxy*>(n->data)->m_clientObject));
+            }
+        }
+    }
+}
+
 // Calls fn(object) for every Bullet object whose broadphase box meets [lo, hi], in the
 // broadphase's order: from what the live CapsuleMove gathered when it covers the box and was made
 // for the same capsule, mask and ignored collider, else from the broadphase.
 template <class Fn>
-void forCandidates(btDbvtBroadphase& broadphase, const GatheredMove& move, float radius, float height,
-                   std::uint32_t mask, const Collider* ignore, const btVector3& lo, const btVector3& hi, Fn&& fn) {
+void forCandidates(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack, const GatheredMove& move,
+                   float radius, float height, std::uint32_t mask, const Collider* ignore, const btVector3& lo,
+                   const btVector3& hi, Fn&& fn) {
     const bool covered = move.active && move.valid && move.radius == radius && move.height == height &&
                          move.mask == mask && move.ignore == ignore && lo.x() >= move.lo.x() &&
                          lo.y() >= move.lo.y() && lo.z() >= move.lo.z() && hi.x() <= move.hi.x() &&
@@ -1140,15 +1249,7 @@ void forCandidates(btDbvtBroadphase& broadphase, const GatheredMove& move, float
                 fn(object);
         return;
     }
-    struct Each : btBroadphaseAabbCallback {
-        Fn& fn;
-        explicit Each(Fn& f) : fn(f) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            fn(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    } each(fn);
-    broadphase.aabbTest(lo, hi, each);
+    forBoxIn(broadphase, stack, lo, hi, fn);
 }
 
 } // namespace
@@ -1170,8 +1271,10 @@ bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 dir
     lo.setMin(endLo);
     hi.setMax(endHi);
     const GatheredMove& move = impl_->move;
-    forCandidates(impl_->broadphase, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
-        if (!(cb.m_closestHitFraction > 0) || !cb.needsCollision(object->getBroadphaseHandle())) return;
+    forCandidates(impl_->broadphase, impl_->stack, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
+        if (!(cb.m_closestHitFraction > 0) || !cb.needsCollision(object->getBroadphaseHandle()) ||
+            !mayReach(*object, radius, height, from.getOrigin(), to.getOrigin()))
+            return;
         if (!shape) shape.emplace(uprightCapsule(radius, height));
         btCollisionWorld::objectQuerySingle(&*shape, from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), cb, 0);
@@ -1204,9 +1307,9 @@ bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 dir
 Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::uint32_t layerMask,
                                   const Collider* ignore) {
     prepare(ignore);
-    btCapsuleShape shape = uprightCapsule(radius, height);
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
+    // Made for the first Bullet object that the capsule may touch.
+    std::optional<btCapsuleShape> shape;
+    std::optional<btCollisionObject> probe;
     const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
     const GatheredMove& move = impl_->move;
     const bool patched = move.active && move.valid;
@@ -1214,13 +1317,23 @@ Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::
     Vec3 none(0.0f);
     // One deepest contact at a time: several contacts with the same surface must not add up.
     for (int i = 0; i < 4; ++i) {
-        probe.setWorldTransform(uprightAt(toBt(center + total)));
-        DeepestContact cb(&probe, skip, layerMask);
+        const btTransform pose = uprightAt(toBt(center + total));
+        if (probe) probe->setWorldTransform(pose);
+        DeepestContact cb(probe ? &*probe : nullptr, skip, layerMask);
         btVector3 lo, hi;
-        capsuleBox(radius, height, probe.getWorldTransform().getOrigin(), lo, hi);
-        forCandidates(impl_->broadphase, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
-            if (object != &probe && cb.needsCollision(object->getBroadphaseHandle()))
-                impl_->dynamics.contactPairTest(&probe, object, cb);
+        capsuleBox(radius, height, pose.getOrigin(), lo, hi);
+        forCandidates(impl_->broadphase, impl_->stack, move, radius, height, layerMask, ignore, lo, hi, [&](btCollisionObject* object) {
+            if (!cb.needsCollision(object->getBroadphaseHandle()) ||
+                !mayReach(*object, radius, height, pose.getOrigin(), pose.getOrigin()))
+                return;
+            if (!probe) {
+                shape.emplace(uprightCapsule(radius, height));
+                probe.emplace();
+                probe->setCollisionShape(&*shape);
+                probe->setWorldTransform(pose);
+                cb.probe = &*probe;
+            }
+            impl_->dynamics.contactPairTest(&*probe, object, cb);
         });
         float depth = cb.depth;
         Vec3 push = fromBt(cb.push);
@@ -1266,17 +1379,9 @@ PhysicsWorld::CapsuleMove::CapsuleMove(PhysicsWorld& physics, Vec3 center, float
     const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
     const ClosestSweep filter(layerMask, skip, btVector3(0, 0, 0));
     m.objects.clear();
-    struct Gather : btBroadphaseAabbCallback {
-        const ClosestSweep& filter;
-        std::vector<btCollisionObject*>& out;
-        Gather(const ClosestSweep& f, std::vector<btCollisionObject*>& o) : filter(f), out(o) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (filter.needsCollision(object->getBroadphaseHandle())) out.push_back(object);
-            return true;
-        }
-    } gather(filter, m.objects);
-    impl.broadphase.aabbTest(m.lo, m.hi, gather);
+    forBoxIn(impl.broadphase, impl.stack, m.lo, m.hi, [&](btCollisionObject* object) {
+        if (filter.needsCollision(object->getBroadphaseHandle())) m.objects.push_back(object);
+    });
     // Each grid's cells within reach, in the grid's frame.
     const Capsule capsule = capsuleOf(center, radius, height);
     m.patches.resize(impl.grounds.size());

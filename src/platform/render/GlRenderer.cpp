@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -31,25 +32,74 @@ void attribute(GLuint index, GLint count, GLenum type, GLboolean normalized, GLs
     glVertexAttribPointer(index, count, type, normalized, stride, reinterpret_cast<void*>(offset));
 }
 
-// Faces are flat, so a face's normal comes from how its position changes across the screen: no
-// normals go through the vertex stage, which llvmpipe runs on one thread. Each mix of TEXTURED,
-// XRAY (translucent, bright rims) and UNLIT is its own program: a software rasteriser runs both
-// sides of a branch, so a switch on a uniform would cost every pixel the texture fetch and the rims.
+// Faces are flat, so a face's light is worked out once in the vertex stage from its normal, which
+// the vertex that ends the triangle carries (the one GL takes `flat` values from), and pixels only
+// add fog (and, seen through X-ray, the rims). A face of one colour hands its lit colour down as a
+// single `flat` value; SMOOTH meshes, whose colours vary across a face, interpolate the colour and
+// take the light flat. Each mix of TEXTURED, XRAY (translucent, bright rims), UNLIT and SMOOTH is
+// its own program: a software rasteriser runs both sides of a branch, so a switch on a uniform
+// would cost every pixel the texture fetch and the rims.
 const char* const kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+uniform vec4 uColour;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform float uIntensity;
+uniform float uAmbient;
+uniform vec3 uSkyTint;
+uniform vec3 uEye;
+uniform float uSaturation;
+#if SMOOTH
 out vec4 vColour;
+flat out vec3 vLight;
+#else
+flat out vec4 vLit;
+#endif
+#if XRAY
+flat out vec3 vNormal;
+#endif
+#if XRAY || !UNLIT
+out vec3 vToEye;
+#endif
 #if TEXTURED
 out vec2 vUv;
 #endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vColour = aColour;
+    vec3 toEye = uEye - w.xyz;
+    vec3 light = vec3(1.0);
+#if XRAY || !UNLIT
+    vToEye = toEye;
+    // Normals turn with the model's cofactors, which keep them upright to the face under any scale.
+    mat3 m = mat3(uModel);
+    vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
+    // The side that is seen faces the eye, whichever way the face winds.
+    if (dot(n, toEye) < 0.0) n = -n;
+#endif
+#if XRAY
+    vNormal = n;
+#endif
+#if !UNLIT
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 hemi = mix(vec3(0.62, 0.6, 0.58), uSkyTint, n.y * 0.5 + 0.5);
+    light = uLightColour * (uAmbient * hemi + (1.0 - uAmbient) * 1.25 * diffuse * uIntensity);
+#endif
+    vec4 base = aColour * uColour;
+#if SMOOTH
+    vColour = base;
+    vLight = light;
+#else
+    vec3 rgb = base.rgb * light;
+#if !UNLIT && !XRAY && !TEXTURED
+    rgb = mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation);
+#endif
+    vLit = vec4(rgb, base.a);
+#endif
 #if TEXTURED
     vUv = aUv;
 #endif
@@ -59,50 +109,51 @@ void main() {
 
 const char* const kMeshFs = R"(
 precision highp float;
-in vec3 vWorld;
+#if SMOOTH
 in vec4 vColour;
+flat in vec3 vLight;
+#else
+flat in vec4 vLit;
+#endif
+#if XRAY
+flat in vec3 vNormal;
+#endif
+#if XRAY || !UNLIT
+in vec3 vToEye;
+#endif
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-uniform vec4 uColour;
-uniform vec3 uLightDir;
 uniform vec3 uLightColour;
-uniform float uIntensity;
-uniform float uAmbient;
-uniform vec3 uSkyTint;
 uniform vec3 uFogColour;
-uniform vec2 uFog;
-uniform vec3 uEye;
+uniform vec2 uFog; // distance to fog fraction: scale, offset
 uniform float uSaturation;
 out vec4 fragColour;
 void main() {
-    vec4 base = vColour * uColour;
-#if TEXTURED
-    base *= texture(uTex, vUv);
+#if SMOOTH
+    vec4 c = vec4(vColour.rgb * vLight, vColour.a);
+#else
+    vec4 c = vLit;
 #endif
-    vec3 toEye = uEye - vWorld;
-    float dist = length(toEye);
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    // The side that is seen faces the eye, whichever way the screen's axes turn.
-    if (dot(n, toEye) < 0.0) n = -n;
-    vec3 rgb = base.rgb;
-    float alpha = base.a;
-#if !UNLIT
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 hemi = mix(vec3(0.62, 0.6, 0.58), uSkyTint, n.y * 0.5 + 0.5);
-    rgb *= uLightColour * (uAmbient * hemi + (1.0 - uAmbient) * 1.25 * diffuse * uIntensity);
-#if !XRAY
+#if TEXTURED
+    c *= texture(uTex, vUv);
+#endif
+    vec3 rgb = c.rgb;
+    float alpha = c.a;
+#if !UNLIT && !XRAY && (SMOOTH || TEXTURED)
     rgb = mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation);
 #endif
+#if XRAY || !UNLIT
+    float dist = length(vToEye);
 #endif
 #if XRAY
-    float rim = 1.0 - abs(dot(n, toEye / max(dist, 0.0001)));
+    float rim = 1.0 - abs(dot(vNormal, vToEye / max(dist, 0.0001)));
     alpha *= 0.15 + 0.75 * rim * rim;
     rgb += uLightColour * rim * 0.3;
 #endif
 #if !UNLIT
-    float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float f = clamp(dist * uFog.x + uFog.y, 0.0, 1.0);
     rgb = mix(rgb, uFogColour, f * f * (3.0 - 2.0 * f));
 #endif
     fragColour = vec4(rgb, alpha);
@@ -122,24 +173,27 @@ void main() {
 }
 )";
 
+// The view's saturation is a linear map of the colour, so it is applied to the sky's colours once
+// on the CPU rather than to every pixel.
 const char* const kSkyFs = R"(#version 300 es
 precision highp float;
 in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uFog;
-uniform vec3 uSunDir;
+uniform vec3 uToSun;
 uniform vec3 uSunColour;
-uniform float uSaturation;
 out vec4 fragColour;
 void main() {
-    vec3 dir = normalize(vRay);
+    vec3 dir = vRay * inversesqrt(dot(vRay, vRay));
     float up = dir.y;
-    vec3 rgb = up > 0.0 ? mix(uHorizon, uSky, sqrt(up)) : mix(uHorizon, uFog, clamp(-up * 12.0, 0.0, 1.0));
-    float sun = max(dot(dir, -uSunDir), 0.0);
+    bool above = up > 0.0;
+    vec3 rgb = mix(uHorizon, above ? uSky : uFog, above ? sqrt(up) : min(-up * 12.0, 1.0));
+    float sun = max(dot(dir, uToSun), 0.0);
     float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-    rgb += uSunColour * (smoothstep(0.9985, 0.9995, sun) * 0.9 + s16 * 0.1);
-    fragColour = vec4(mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation), 1.0);
+    float disc = clamp((sun - 0.9985) * 1000.0, 0.0, 1.0);
+    rgb += uSunColour * (disc * disc * (3.0 - 2.0 * disc) * 0.9 + s16 * 0.1);
+    fragColour = vec4(rgb, 1.0);
 }
 )";
 
@@ -250,51 +304,21 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source, std::string* error) {
-    const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vs, const char* fs, const char* name, std::string* error) {
-    std::string why;
-    const GLuint v = compile(GL_VERTEX_SHADER, vs, &why);
-    const GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, &why) : 0;
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (error) *error = std::string(name) + " " + why;
-        return 0;
-    }
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string(name) + " program: " + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 unsigned char byte(float v) {
     return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// A direction as three signed 10-bit fractions (GL_INT_2_10_10_10_REV); zero stays zero.
+std::uint32_t packNormal(Vec3 n) {
+    const float length = glm::length(n);
+    if (!(length > 0.0f)) return 0;
+    n /= length;
+    std::uint32_t packed = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto q = static_cast<std::int32_t>(std::lround(std::clamp(n[i], -1.0f, 1.0f) * 511.0f));
+        packed |= (static_cast<std::uint32_t>(q) & 0x3ffu) << (10 * i);
+    }
+    return packed;
 }
 
 // The six planes of a view volume, for culling bounding spheres.
@@ -320,56 +344,100 @@ struct Frustum {
 
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error, std::filesystem::path programCache) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
+    r->programs_ = ProgramCache(std::move(programCache));
     if (!r->init(error)) return nullptr;
     return r;
 }
 
-bool GlRenderer::init(std::string* error) {
-    for (int mode = 0; mode < kMeshModes; ++mode) {
-        const std::string defines = std::string("#version 300 es\n#define TEXTURED ") + ((mode & kTextured) ? "1" : "0") +
-                                    "\n#define XRAY " + ((mode & kXray) ? "1" : "0") + "\n#define UNLIT " +
-                                    ((mode & kUnlit) ? "1" : "0") + "\n";
-        MeshProgram& m = mesh_[mode];
-        m.id = link((defines + kMeshVs).c_str(), (defines + kMeshFs).c_str(), "mesh", error);
-        if (!m.id) return false;
-        auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
-        m.model = u("uModel");
-        m.viewProj = u("uViewProj");
-        m.colour = u("uColour");
-        m.lightDir = u("uLightDir");
-        m.lightColour = u("uLightColour");
-        m.intensity = u("uIntensity");
-        m.ambient = u("uAmbient");
-        m.skyTint = u("uSkyTint");
-        m.fogColour = u("uFogColour");
-        m.fog = u("uFog");
-        m.eye = u("uEye");
-        m.saturation = u("uSaturation");
-        glUseProgram(m.id);
-        glUniform1i(u("uTex"), 0);
-    }
-    skyProgram_ = link(kSkyVs, kSkyFs, "sky", error);
-    fxProgram_ = skyProgram_ ? link(kFxVs, kFxFs, "effects", error) : 0;
-    if (!fxProgram_) return false;
-    for (int kind = 0; kind < kUiKinds; ++kind) {
-        const std::string defines = std::string("#version 300 es\n#define SAMPLE ") + ((kind & kSample) ? "1" : "0") +
-                                    "\n#define RADIAL " + ((kind & kRadial) ? "1" : "0") + "\n";
-        UiProgram& p = ui_[kind];
-        p.id = link((defines + kUiVs).c_str(), (defines + kUiFs).c_str(), "ui", error);
-        if (!p.id) return false;
-        p.screen = glGetUniformLocation(p.id, "uScreen");
-        glUseProgram(p.id);
-        glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
-    }
+bool GlRenderer::built(unsigned id, const std::string& why, std::string* error) {
+    if (id) return true;
+    if (error)
+        *error = why;
+    else
+        Log::line("renderer: " + why);
+    return false;
+}
 
-    auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
-    su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uSky"),    u(skyProgram_, "uHorizon"),
-           u(skyProgram_, "uFog"),         u(skyProgram_, "uSunDir"), u(skyProgram_, "uSunColour"),
-           u(skyProgram_, "uSaturation")};
-    fu_ = {u(fxProgram_, "uViewProj"), u(fxProgram_, "uEye"), u(fxProgram_, "uFogColour"),
-           u(fxProgram_, "uFog"), u(fxProgram_, "uRound")};
+GlRenderer::MeshProgram& GlRenderer::meshProgram(int mode, std::string* error) {
+    MeshProgram& m = mesh_[mode];
+    if (m.tried) return m;
+    m.tried = true;
+    const std::string defines = std::string("#version 300 es\n#define TEXTURED ") + ((mode & kTextured) ? "1" : "0") +
+                                "\n#define XRAY " + ((mode & kXray) ? "1" : "0") + "\n#define UNLIT " +
+                                ((mode & kUnlit) ? "1" : "0") + "\n#define SMOOTH " + ((mode & kSmooth) ? "1" : "0") +
+                                "\n";
+    std::string why;
+    m.id = programs_.build(defines + kMeshVs, defines + kMeshFs, "mesh", &why);
+    if (!built(m.id, why, error)) return m;
+    auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+    m.model = u("uModel");
+    m.viewProj = u("uViewProj");
+    m.colour = u("uColour");
+    m.lightDir = u("uLightDir");
+    m.lightColour = u("uLightColour");
+    m.intensity = u("uIntensity");
+    m.ambient = u("uAmbient");
+    m.skyTint = u("uSkyTint");
+    m.fogColour = u("uFogColour");
+    m.fog = u("uFog");
+    m.eye = u("uEye");
+    m.saturation = u("uSaturation");
+    glUseProgram(m.id);
+    glUniform1i(u("uTex"), 0);
+    return m;
+}
+
+GlRenderer::UiProgram& GlRenderer::uiProgram(int kind, std::string* error) {
+    UiProgram& p = ui_[kind];
+    if (p.tried) return p;
+    p.tried = true;
+    const std::string defines = std::string("#version 300 es\n#define SAMPLE ") + ((kind & kSample) ? "1" : "0") +
+                                "\n#define RADIAL " + ((kind & kRadial) ? "1" : "0") + "\n";
+    std::string why;
+    p.id = programs_.build(defines + kUiVs, defines + kUiFs, "ui", &why);
+    if (!built(p.id, why, error)) return p;
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
+    glUniform2f(p.screen, uiScreen_.x, uiScreen_.y);
+    return p;
+}
+
+unsigned GlRenderer::skyProgram(std::string* error) {
+    if (skyTried_) return skyProgram_;
+    skyTried_ = true;
+    std::string why;
+    skyProgram_ = programs_.build(kSkyVs, kSkyFs, "sky", &why);
+    if (!built(skyProgram_, why, error)) return 0;
+    auto u = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
+    su_ = {u("uInvViewProj"), u("uSky"), u("uHorizon"), u("uFog"), u("uToSun"), u("uSunColour")};
+    return skyProgram_;
+}
+
+unsigned GlRenderer::fxProgram(std::string* error) {
+    if (fxTried_) return fxProgram_;
+    fxTried_ = true;
+    std::string why;
+    fxProgram_ = programs_.build(kFxVs, kFxFs, "effects", &why);
+    if (!built(fxProgram_, why, error)) return 0;
+    auto u = [this](const char* n) { return glGetUniformLocation(fxProgram_, n); };
+    fu_ = {u("uViewProj"), u("uEye"), u("uFogColour"), u("uFog"), u("uRound")};
+    return fxProgram_;
+}
+
+bool GlRenderer::buildAllPrograms(std::string* error) {
+    for (int mode = 0; mode < kMeshModes; ++mode)
+        if (!meshProgram(mode, error).id) return false;
+    for (int kind = 0; kind < kUiKinds; ++kind)
+        if (!uiProgram(kind, error).id) return false;
+    return skyProgram(error) && fxProgram(error);
+}
+
+bool GlRenderer::init(std::string* error) {
+    // The plain programs every picture uses; a driver that cannot build them is refused here.
+    if (!meshProgram(0, error).id || !uiProgram(0, error).id) return false;
 
     glGenVertexArrays(1, &emptyVao_);
 
@@ -435,31 +503,62 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
         glGenBuffers(1, &g.ibo);
     }
     g.source = mesh;
-    // 16 bytes a vertex (20 with texture coordinates): the shaders find normals themselves.
-    const bool textured = !mesh->uvs.empty();
-    const std::size_t stride = textured ? 20 : 16;
+    // Each triangle's normal (worked out from its corners, as it is drawn) rides on its last corner,
+    // where GL takes flat values from; a corner that already ends a face of another normal is copied.
     const std::size_t count = mesh->positions.size();
-    std::vector<unsigned char> vertices(count * stride);
-    for (std::size_t i = 0; i < count; ++i) {
-        unsigned char* v = vertices.data() + i * stride;
-        const Vec3 p = mesh->positions[i];
-        const Colour c = i < mesh->colours.size() ? mesh->colours[i] : Colour{};
-        std::memcpy(v, &p, 12);
-        const unsigned char colour[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-        std::memcpy(v + 12, colour, 4);
-        if (textured) {
-            const std::uint16_t uv[2] = {glm::packHalf1x16(i < mesh->uvs.size() ? mesh->uvs[i].x : 0.0f),
-                                         glm::packHalf1x16(i < mesh->uvs.size() ? mesh->uvs[i].y : 0.0f)};
-            std::memcpy(v + 16, uv, 4);
-        }
-    }
-    // Short indices when they reach, as they do for all but the largest meshes.
-    const bool shortIndices = count <= 65535;
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh->indices.size());
     for (std::uint32_t i : mesh->indices)
         if (i < count) indices.push_back(i);
     indices.resize(indices.size() / 3 * 3);
+    auto colourAt = [&](std::uint32_t i) {
+        const Colour c = i < mesh->colours.size() ? mesh->colours[i] : Colour{};
+        return std::array<unsigned char, 4>{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    };
+    std::vector<std::uint32_t> source(count); // the mesh's vertex each drawn vertex copies
+    for (std::uint32_t i = 0; i < count; ++i)
+        source[i] = i;
+    std::vector<std::uint32_t> normals(count, 0);
+    std::vector<bool> ends(count, false);
+    g.smooth = false;
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        std::uint32_t* tri = &indices[t];
+        const Vec3 a = mesh->positions[tri[0]], b = mesh->positions[tri[1]], c = mesh->positions[tri[2]];
+        const std::uint32_t n = packNormal(glm::cross(b - a, c - a));
+        if (colourAt(tri[0]) != colourAt(tri[1]) || colourAt(tri[0]) != colourAt(tri[2])) g.smooth = true;
+        // Turning the corners round keeps the winding: any corner may end the triangle.
+        int free = -1;
+        for (int k = 2; k >= 0 && free < 0; --k)
+            if (!ends[tri[k]] || normals[tri[k]] == n) free = k;
+        if (free < 0) {
+            source.push_back(source[tri[2]]);
+            normals.push_back(0);
+            ends.push_back(false);
+            tri[2] = static_cast<std::uint32_t>(source.size() - 1);
+            free = 2;
+        }
+        if (free != 2) std::rotate(tri, tri + free + 1, tri + 3);
+        ends[tri[2]] = true;
+        normals[tri[2]] = n;
+    }
+    // 20 bytes a vertex (24 with texture coordinates): position, packed normal, colour, half-float UV.
+    const bool textured = !mesh->uvs.empty();
+    const std::size_t stride = textured ? 24 : 20;
+    std::vector<unsigned char> vertices(source.size() * stride);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        unsigned char* v = vertices.data() + i * stride;
+        const std::uint32_t from = source[i];
+        std::memcpy(v, &mesh->positions[from], 12);
+        std::memcpy(v + 12, &normals[i], 4);
+        std::memcpy(v + 16, colourAt(from).data(), 4);
+        if (textured) {
+            const Vec2 uv = from < mesh->uvs.size() ? mesh->uvs[from] : Vec2(0.0f);
+            const std::uint16_t half[2] = {glm::packHalf1x16(uv.x), glm::packHalf1x16(uv.y)};
+            std::memcpy(v + 20, half, 4);
+        }
+    }
+    // Short indices when they reach, as they do for all but the largest meshes.
+    const bool shortIndices = source.size() <= 65535;
     g.indexCount = static_cast<int>(indices.size());
     g.indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     glBindVertexArray(g.vao);
@@ -476,9 +575,10 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
     }
     const auto s = static_cast<GLsizei>(stride);
     attribute(0, 3, GL_FLOAT, GL_FALSE, s, 0);
-    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, 12);
+    attribute(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, s, 12);
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, 16);
     if (textured) {
-        attribute(3, 2, GL_HALF_FLOAT, GL_FALSE, s, 16);
+        attribute(3, 2, GL_HALF_FLOAT, GL_FALSE, s, 20);
     } else {
         glDisableVertexAttribArray(3);
     }
@@ -604,19 +704,21 @@ void GlRenderer::drawSky(const Mat4& viewProj) {
     // At the far plane, behind everything drawn so far; it writes no depth.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(skyProgram_);
+    glUseProgram(skyProgram());
     const Mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, &inv[0][0]);
     // The light's colour tints the sky too, so a tinted view (X-ray) reads as one picture.
-    auto tinted = [&](Colour c, int loc) {
-        glUniform3f(loc, c.r * s.colour.r, c.g * s.colour.g, c.b * s.colour.b);
+    auto shaded = [&](Colour c, Colour tint, int loc) {
+        const Vec3 rgb(c.r * tint.r, c.g * tint.g, c.b * tint.b);
+        const float luma = glm::dot(rgb, Vec3(0.3f, 0.59f, 0.11f));
+        const Vec3 v = glm::mix(Vec3(luma), rgb, s.saturation);
+        glUniform3f(loc, v.x, v.y, v.z);
     };
-    tinted(e.sky, su_.sky);
-    tinted(e.horizon, su_.horizon);
-    tinted(e.fog, su_.fog);
-    glUniform3f(su_.sunDir, s.direction.x, s.direction.y, s.direction.z);
-    glUniform3f(su_.sunColour, s.colour.r, s.colour.g, s.colour.b);
-    glUniform1f(su_.saturation, s.saturation);
+    shaded(e.sky, s.colour, su_.sky);
+    shaded(e.horizon, s.colour, su_.horizon);
+    shaded(e.fog, s.colour, su_.fog);
+    shaded(s.colour, Colour{1, 1, 1, 1}, su_.sunColour);
+    glUniform3f(su_.toSun, -s.direction.x, -s.direction.y, -s.direction.z);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -637,7 +739,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
     // Each program gets the pass's shared values when it is first used in the pass.
     const MeshProgram* current = nullptr;
     auto use = [&](int mode) {
-        MeshProgram& p = mesh_[mode];
+        MeshProgram& p = meshProgram(mode);
         if (&p == current) return;
         current = &p;
         glUseProgram(p.id);
@@ -651,7 +753,8 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
         glUniform1f(p.saturation, s.saturation);
         glUniform3f(p.skyTint, skyTint.x, skyTint.y, skyTint.z);
         glUniform3f(p.fogColour, e.fog.r * s.colour.r, e.fog.g * s.colour.g, e.fog.b * s.colour.b);
-        glUniform2f(p.fog, e.fogStart, e.fogEnd);
+        const float fogScale = 1.0f / std::max(e.fogEnd - e.fogStart, 0.001f);
+        glUniform2f(p.fog, fogScale, -e.fogStart * fogScale);
         glUniform3f(p.eye, eye.x, eye.y, eye.z);
     };
     glActiveTexture(GL_TEXTURE0);
@@ -683,7 +786,8 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
         const Material& m = item.material ? *item.material : plain;
         std::shared_ptr<const Texture> picture = m.picture;
         if (!picture && !m.texture.empty()) picture = Texture::fromAsset(m.texture);
-        const int mode = (picture ? kTextured : 0) | (translucent ? kXray : 0) | (m.unlit || m.glow ? kUnlit : 0);
+        const int mode = (picture ? kTextured : 0) | (translucent ? kXray : 0) | (m.unlit || m.glow ? kUnlit : 0) |
+                         (g.smooth ? kSmooth : 0);
         use(mode);
         if (picture) glBindTexture(GL_TEXTURE_2D, textureFor(picture));
         // A program keeps its uniforms: only a colour that changed is sent again.
@@ -709,7 +813,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
 void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp) {
     if (scene_.lines.empty() && scene_.particles.empty() && scene_.shadows.empty()) return;
     const SkySettings& e = scene_.environment;
-    glUseProgram(fxProgram_);
+    glUseProgram(fxProgram());
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
     glUniform3f(fu_.fogColour, e.fog.r, e.fog.g, e.fog.b);
@@ -782,7 +886,7 @@ void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3
 
 void GlRenderer::drawGlows(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp, float pixel) {
     if (scene_.glows.empty()) return;
-    glUseProgram(fxProgram_);
+    glUseProgram(fxProgram());
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
     glUniform2f(fu_.fog, 1e9f, 2e9f); // a glow is meant to be seen at any range
@@ -923,7 +1027,7 @@ void GlRenderer::gatherUi(World& world) {
 void GlRenderer::drawWorldUi(const Mat4& viewProj, Vec3 eye) {
     if (worldUi_.empty()) return;
     const SkySettings& e = scene_.environment;
-    glUseProgram(fxProgram_);
+    glUseProgram(fxProgram());
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
     glUniform3f(fu_.fogColour, e.fog.r, e.fog.g, e.fog.b);
@@ -972,7 +1076,7 @@ void GlRenderer::quad2D(const GuiRect& r, Colour c, float radius, float border, 
 
 void GlRenderer::flush2D(unsigned texture, int kind) {
     if (batch2D_.empty()) return;
-    glUseProgram(ui_[kind].id);
+    glUseProgram(uiProgram(kind).id);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch2D_.size() * sizeof(Vertex2D)),
                  batch2D_.data(), GL_STREAM_DRAW);
@@ -988,9 +1092,11 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiScreen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
     for (const UiProgram& p : ui_) {
+        if (!p.id) continue; // one built later is given the size then
         glUseProgram(p.id);
-        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(p.screen, uiScreen_.x, uiScreen_.y);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);

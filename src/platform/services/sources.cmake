@@ -13,4 +13,3 @@ list(APPEND PLATFORM_SOURCES
   platform/services/PlatformPlugin.cpp
   platform/services/UrlOpener.cpp
 )
-list(APPEND PLATFORM_PRIVATE_LIBS CURL::libcurl)

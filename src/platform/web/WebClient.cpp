@@ -1,11 +1,10 @@
 #include "platform/web/WebClient.h"
 
 #include <algorithm>
-#include <curl/curl.h>
-#include <mutex>
 
 #include "platform/Log.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/web/CurlLibrary.h"
 #include "platform/web/PictureDecoder.h"
 
 namespace dh {
@@ -17,17 +16,9 @@ struct WebClient::Transfer {
     std::size_t cap = 0;
     bool overCap = false;
     bool finished = false;
+    std::string refused; // why it never started, for one that has no transfer
     char errorText[CURL_ERROR_SIZE] = {};
 };
-
-namespace {
-
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-} // namespace
 
 // Stops the transfer (returns short) as soon as the body would pass its cap.
 std::size_t WebClient::receive(char* data, std::size_t size, std::size_t count, void* user) {
@@ -41,18 +32,17 @@ std::size_t WebClient::receive(char* data, std::size_t size, std::size_t count, 
     return n;
 }
 
-WebClient::WebClient() : decode_(PictureDecoder::decode) {
-    globalInit();
-    multi_ = curl_multi_init();
-}
+WebClient::WebClient() : decode_(PictureDecoder::decode) {}
 
 WebClient::~WebClient() {
     worker_.reset();
-    for (auto& t : transfers_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
-        curl_easy_cleanup(t->easy);
-    }
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (!multi_) return;
+    for (auto& t : transfers_)
+        if (t->easy) {
+            curl_->multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+            curl_->easy_cleanup(t->easy);
+        }
+    curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::shared_ptr<const Download> WebClient::getText(const std::string& url) {
@@ -87,30 +77,40 @@ std::shared_ptr<const Download> WebClient::start(Download::Kind kind, const std:
     auto t = std::make_unique<Transfer>();
     t->download = download;
     t->cap = kind == Download::Kind::Text ? limits_.textBytes : limits_.pictureBytes;
-    if (!UrlOpener::acceptable(url) || !multi_) {
+    if (!UrlOpener::acceptable(url)) {
+        t->refused = "refused address: only http and https";
+    } else if (!multi_) {
+        // The library is loaded with the first download, not with the program.
+        curl_ = CurlLibrary::get();
+        multi_ = curl_ ? curl_->multi_init() : nullptr;
+        if (!multi_) t->refused = "no web access: " + (curl_ ? std::string("no curl multi handle") : CurlLibrary::why());
+    }
+    CURL* e = t->refused.empty() ? curl_->easy_init() : nullptr;
+    if (!e) {
+        if (t->refused.empty()) t->refused = "no curl handle";
         transfers_.push_back(std::move(t));
         return download;
     }
-    CURL* e = curl_easy_init();
     t->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "dinohunt");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, receive);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
+    auto set = curl_->easy_setopt;
+    set(e, CURLOPT_URL, url.c_str());
+    set(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(e, CURLOPT_FOLLOWLOCATION, 1L);
+    set(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    set(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+    set(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
+    set(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    set(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    set(e, CURLOPT_NOSIGNAL, 1L);
+    set(e, CURLOPT_FAILONERROR, 1L);
+    set(e, CURLOPT_USERAGENT, "dinohunt");
+    set(e, CURLOPT_WRITEFUNCTION, receive);
+    set(e, CURLOPT_WRITEDATA, t.get());
+    set(e, CURLOPT_ERRORBUFFER, t->errorText);
+    set(e, CURLOPT_PRIVATE, t.get());
+    curl_->multi_add_handle(static_cast<CURLM*>(multi_), e);
     transfers_.push_back(std::move(t));
     return download;
 }
@@ -118,11 +118,11 @@ std::shared_ptr<const Download> WebClient::start(Download::Kind kind, const std:
 void WebClient::finish(Transfer& t, int code) {
     Download& d = *t.download;
     if (!t.easy) {
-        fail(d, "refused address: only http and https");
+        fail(d, t.refused);
     } else if (t.overCap) {
         fail(d, "larger than " + std::to_string(t.cap) + " bytes");
     } else if (code != CURLE_OK) {
-        fail(d, t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(static_cast<CURLcode>(code)));
+        fail(d, t.errorText[0] ? std::string(t.errorText) : curl_->easy_strerror(static_cast<CURLcode>(code)));
     } else if (d.kind() == Download::Kind::Text) {
         d.text_ = std::move(t.body);
         d.done_ = true;
@@ -132,8 +132,8 @@ void WebClient::finish(Transfer& t, int code) {
     }
     report(d);
     if (t.easy) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
-        curl_easy_cleanup(t.easy);
+        curl_->multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+        curl_->easy_cleanup(t.easy);
         t.easy = nullptr;
     }
     t.finished = true;
@@ -142,10 +142,10 @@ void WebClient::finish(Transfer& t, int code) {
 // Finishes what curl reports done, and refused addresses, in the order they were asked for.
 void WebClient::collect() {
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
+    while (CURLMsg* m = multi_ ? curl_->multi_info_read(static_cast<CURLM*>(multi_), &left) : nullptr) {
         if (m->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
+        curl_->easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
         if (t) finish(*t, m->data.result);
     }
     for (auto& t : transfers_)
@@ -173,14 +173,15 @@ void WebClient::frameStart(World&) {
 
 void WebClient::step(World&) {
     if (transfers_.empty()) return;
-    auto* multi = static_cast<CURLM*>(multi_);
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    if (mode_ == Mode::Deterministic) {
-        // Each transfer has its own total time-out, so this ends.
-        while (running > 0) {
-            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
-            curl_multi_perform(multi, &running);
+    if (auto* multi = static_cast<CURLM*>(multi_)) {
+        int running = 0;
+        curl_->multi_perform(multi, &running);
+        if (mode_ == Mode::Deterministic) {
+            // Each transfer has its own total time-out, so this ends.
+            while (running > 0) {
+                curl_->multi_poll(multi, nullptr, 0, 100, nullptr);
+                curl_->multi_perform(multi, &running);
+            }
         }
     }
     collect();

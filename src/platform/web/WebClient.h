@@ -10,6 +10,7 @@
 
 namespace dh {
 
+class CurlLibrary;
 class Texture;
 
 // One download of a text or a picture. Its result is filled in on the main thread, in the web
@@ -95,6 +96,7 @@ private:
     static void report(const Download& d);
     static std::size_t receive(char* data, std::size_t size, std::size_t count, void* user);
 
+    const CurlLibrary* curl_ = nullptr; // loaded with the first download
     void* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     PictureWorker::Decode decode_;

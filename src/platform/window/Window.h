@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,12 +36,17 @@ public:
         std::function<void(int key)> onKey;
         // Draws over each picture only (a replay's caption).
         std::function<void()> overlay;
+        // Where the renderer keeps its linked programs between runs; empty compiles them each run.
+        std::filesystem::path programCache;
     };
     static std::unique_ptr<Window> open(const Options& options, std::string* error);
     ~Window();
 
     // Runs until the window is closed or quit() is called; returns the frames drawn.
     long run(World& world);
+    // Called once, right after the next run()'s first picture is shown: what the start can leave
+    // until then.
+    void afterFirstFrame(std::function<void()> then) { firstShown_ = std::move(then); }
     // Caps drawing at this many pictures a second (0: the display's own rate), from now on.
     void setMaxFps(int fps) { options_.maxFps = fps; }
     // Game speed against the display: 1 plays in real time, 2 twice as fast, 0 holds still.
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::chrono::steady_clock::time_point openedAt_{};
     double firstFrameMs_ = -1;
+    std::function<void()> firstShown_;
     long simulated_ = 0;
 };
 

@@ -1,5 +1,6 @@
 dinohunt_test(dh_physics_tests
   platform/physics/CapsuleQueryTest.cpp
+  platform/physics/CapsuleSweepTest.cpp
   platform/physics/CharacterControllerTest.cpp
   platform/physics/PhysicsFixture.cpp
   platform/physics/PhysicsSceneTest.cpp

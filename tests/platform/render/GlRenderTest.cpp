@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,7 +151,7 @@ protected:
         for (int i = 0; i < frames; ++i)
             world->step(1.0f / 60);
     }
-    Picture shoot(int width, int height) {
+    Picture shoot(int width, int height, GlRenderer* with = nullptr) {
         const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
         Gui::setScreenSize(screen);
         if (auto* ui = world->system<UiSystem>()) ui->setScreenSize(screen);
@@ -159,7 +160,7 @@ protected:
         EXPECT_TRUE(target) << error;
         if (!target) return {};
         target->bind();
-        renderer->render(*world, width, height);
+        (with ? with : renderer)->render(*world, width, height);
         Picture p{width, height, target->read()};
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return p;
@@ -178,7 +179,56 @@ TEST_F(GlRenderTest, ShadersCompileUnderAGles3Context) {
     EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
     std::string error;
     auto second = GlRenderer::create(&error);
-    EXPECT_TRUE(second) << error;
+    ASSERT_TRUE(second) << error;
+    EXPECT_TRUE(second->buildAllPrograms(&error)) << error;
+}
+
+// Programs kept on disk are read back by the next renderer and draw the same picture; a kept file
+// the driver refuses is compiled again and rewritten.
+TEST_F(GlRenderTest, KeptProgramsAreReadBackAndADamagedOneIsRebuilt) {
+    const auto folder = std::filesystem::temp_directory_path() / ("dh_programs_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::string error;
+    auto picture = [&](GlRenderer& r) {
+        load("TestGrass");
+        return shoot(160, 90, &r);
+    };
+    auto first = GlRenderer::create(&error, folder);
+    ASSERT_TRUE(first && first->buildAllPrograms(&error)) << error;
+    EXPECT_EQ(first->programs().loaded(), 0);
+    const int programs = first->programs().compiled();
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        kept.push_back(entry.path());
+    ASSERT_EQ(static_cast<int>(kept.size()), programs) << "one file per program, nothing left aside";
+    const Picture compiled = picture(*first);
+
+    auto second = GlRenderer::create(&error, folder);
+    ASSERT_TRUE(second && second->buildAllPrograms(&error)) << error;
+    EXPECT_EQ(second->programs().compiled(), 0);
+    EXPECT_EQ(second->programs().loaded(), programs);
+    EXPECT_EQ(difference(compiled, picture(*second)), 0.0f);
+
+    // Not a kept program at all; a format this driver does not have; the right header cut short.
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string otherFormat = read(kept[1]), cut = read(kept[2]);
+    otherFormat[8] = static_cast<char>(otherFormat[8] + 1);
+    cut.resize(40);
+    const std::pair<std::filesystem::path, std::string> damaged[] = {
+        {kept[0], "not a program"}, {kept[1], otherFormat}, {kept[2], cut}};
+    for (const auto& [file, bytes] : damaged)
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    auto third = GlRenderer::create(&error, folder);
+    ASSERT_TRUE(third && third->buildAllPrograms(&error)) << error;
+    EXPECT_EQ(third->programs().compiled(), 3);
+    EXPECT_EQ(difference(compiled, picture(*third)), 0.0f);
+    auto fourth = GlRenderer::create(&error, folder);
+    ASSERT_TRUE(fourth && fourth->buildAllPrograms(&error)) << error;
+    EXPECT_EQ(fourth->programs().loaded(), programs) << "the rebuilt ones were kept again";
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(GlRenderTest, EachLandscapeShowsItsOwnColoursAndDiffersFromTheOthers) {
@@ -238,6 +288,82 @@ TEST_F(GlRenderTest, TheLightsColourTintsTheWholeView) {
     const Vec3 before = normal.mean(0, 1), after = xray.mean(0, 1);
     EXPECT_GT(after.g / after.r, before.g / before.r * 1.3f) << "a green light makes a greener picture";
     EXPECT_GT(difference(normal, xray, 0, 0, 320, 40), 0.05f) << "the sky takes the tint too";
+}
+
+// Faces are lit by their own slope whether or not their corners are shared with other faces (a
+// welded box ends several faces at one corner) and however the object is turned, mirrored or
+// stretched: the welded box looks exactly like the builder's box, whose faces own their corners.
+TEST_F(GlRenderTest, SharedCornersLightEachFaceAsItsOwnCornersWould) {
+    const Mesh box = Mesh::box(Vec3(1.0f), {0.9f, 0.8f, 0.7f, 1});
+    Mesh welded;
+    for (std::size_t i = 0; i < box.positions.size(); ++i) {
+        const auto at = std::find(welded.positions.begin(), welded.positions.end(), box.positions[i]);
+        if (at == welded.positions.end()) {
+            welded.positions.push_back(box.positions[i]);
+            welded.normals.push_back(box.normals[i]);
+            welded.colours.push_back(box.colours[i]);
+        }
+    }
+    for (std::uint32_t i : box.indices) {
+        const auto at = std::find(welded.positions.begin(), welded.positions.end(), box.positions[i]);
+        welded.indices.push_back(static_cast<std::uint32_t>(at - welded.positions.begin()));
+    }
+    ASSERT_EQ(welded.positions.size(), 8u);
+    struct Pose {
+        Vec3 euler, scale;
+        const char* name;
+    };
+    const Pose poses[] = {{{0, 25, 0}, {1, 1, 1}, "turned"},
+                          {{30, -40, 10}, {1, 1, 1}, "tilted"},
+                          {{0, 25, 0}, {-1, 1, 1}, "mirrored"},
+                          {{20, 60, 0}, {2.2f, 0.5f, 1}, "stretched"}};
+    load("TestGrass");
+    world->findByName("Ball")->setActive(false);
+    SceneObject* crate = world->findByName("Crate");
+    crate->setLocalPosition({0.3f, 1.3f, -1.5f});
+    const Picture empty = [&] {
+        crate->setActive(false);
+        Picture p = shoot(320, 180);
+        crate->setActive(true);
+        return p;
+    }();
+    for (const Pose& pose : poses) {
+        crate->setLocalEulerAngles(pose.euler);
+        crate->setLocalScale(pose.scale);
+        crate->get<MeshRenderer>()->setMesh(box);
+        const Picture own = shoot(320, 180);
+        EXPECT_GT(difference(own, empty), 0.01f) << pose.name << ": the box is in sight";
+        crate->get<MeshRenderer>()->setMesh(welded);
+        const Picture shared = shoot(320, 180);
+        int off = 0;
+        std::vector<Vec3> shades;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const Vec3 d = glm::abs(own.at(x, y) - shared.at(x, y));
+                off += std::max({d.x, d.y, d.z}) > 2.5f / 255;
+            }
+        EXPECT_EQ(off, 0) << pose.name;
+    }
+}
+
+// A face whose corners differ in colour shows the blend across it, lit as one face.
+TEST_F(GlRenderTest, AFaceBlendsTheColoursOfItsCorners) {
+    Mesh quad;
+    quad.addQuad({-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {});
+    quad.colours = {{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    load("TestGrass");
+    world->findByName("Ball")->setActive(false);
+    SceneObject* crate = world->findByName("Crate");
+    crate->setLocalPosition({0, 1.6f, -2});
+    crate->setLocalEulerAngles({0, 0, 0});
+    crate->get<MeshRenderer>()->setMesh(quad);
+    const Picture p = shoot(320, 180);
+    const Vec3 left = p.at(100, 90), middle = p.at(160, 90), right = p.at(220, 90);
+    EXPECT_GT(left.r, 2 * left.b);
+    EXPECT_GT(right.b, 2 * right.r);
+    // Halfway across, half of each: a blend, not one colour per face.
+    EXPECT_NEAR((middle.r - right.r) / (left.r - right.r), 0.5f, 0.15f);
+    EXPECT_NEAR((middle.b - left.b) / (right.b - left.b), 0.5f, 0.15f);
 }
 
 TEST_F(GlRenderTest, AHudLabelShowsItsTextInItsRectangle) {
