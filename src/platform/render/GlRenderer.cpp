@@ -254,7 +254,8 @@ void main() {
 }
 )";
 
-// 2D: rounded boxes, rings, pictures, text and radial meters, all from one quad format.
+// 2D: rounded boxes, rings, pictures, text and radial meters, all from one quad format. A quad's
+// colour and shape are the same at its corners, so they reach the pixels flat, not interpolated.
 // Mode: 0 solid, 1 picture (RGBA), 2 text (alpha of the picture, colour of the vertex). Programs
 // that SAMPLE a picture and cut a RADIAL sweep are apart from the plain one, which most of the
 // HUD's pixels need.
@@ -266,9 +267,9 @@ layout(location = 3) in vec4 aLocal;
 layout(location = 4) in vec4 aParams;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColour;
+flat out vec4 vColour;
 out vec4 vLocal;
-out vec4 vParams;
+flat out vec4 vParams;
 void main() {
     vUv = aUv;
     vColour = aColour;
@@ -281,9 +282,9 @@ void main() {
 const char* const kUiFs = R"(
 precision highp float;
 in vec2 vUv;
-in vec4 vColour;
+flat in vec4 vColour;
 in vec4 vLocal;
-in vec4 vParams;
+flat in vec4 vParams;
 #if SAMPLE
 uniform sampler2D uTex;
 #endif
