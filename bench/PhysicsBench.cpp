@@ -31,10 +31,7 @@ struct DinoScene {
         auto* g = ground->add<GroundCollider>();
         g->size = Vec2(400.0f);
         g->cellSize = cellSize;
-        if (cellSize > 0) {
-            g->terrain.amplitude = 3;
-            g->terrain.wavelength = 60;
-        }
+        if (cellSize > 0) g->terrain = Terrain{3, 60};
         std::mt19937 random(5);
         std::uniform_real_distribution<float> spread(-80, 80);
         for (int i = 0; i < 50; ++i) {

@@ -28,6 +28,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/render/Landscape.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/web/WebClient.h"
 #include "platform/window/Window.h"
@@ -156,6 +157,7 @@ int runPlay(int argc, char** argv) {
     }
     if (frames) options.frames = *frames;
     options.launched = launched;
+    options.programCache = ProgramCache::defaultFolder();
     // A recording plays back on the screen it was made on, so the window keeps its size.
     options.window.resizable = !recordPath && !replay;
     if (replay) options.step = replay->dt;

@@ -7,10 +7,14 @@
 
 namespace dh {
 
-SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
+SceneObject::SceneObject(std::string n) : name(std::move(n)) { tag.owner_ = this; }
 
 SceneObject::~SceneObject() {
     markGone();
+    if (world_) {
+        world_->unlistTag(*this, tag.str());
+        if (movedSlot_ >= 0) world_->moved_[static_cast<std::size_t>(movedSlot_)] = nullptr;
+    }
     // Children and components go first, so their handles read gone before ours is freed. The tree
     // is taken apart in a loop, leaves first, rather than by nested destructors: hierarchies may
     // be deeper than the stack.
@@ -176,8 +180,9 @@ void SceneObject::setLocalScale(Vec3 s) {
     poseChanged();
 }
 
-// Marks this object and its subtree as moved. A stale object's subtree is stale already, so the
-// walk stops there: moving one object many times in a frame costs one walk, not one per move.
+// Marks this object and its subtree as moved, and lists those that asked with the world. A stale
+// object's subtree is stale already (and listed, if anyone watched it), so the walk stops there:
+// moving one object many times in a frame costs one walk, not one per move.
 void SceneObject::poseChanged() {
     if (poseStale_) return;
     auto mark = [](SceneObject& o) {
@@ -185,6 +190,7 @@ void SceneObject::poseChanged() {
         o.matrixKnown_ = false;
         o.rotationKnown_ = false;
         ++o.poseVersion_;
+        if (o.moveWatchers_ && o.world_) o.world_->noteMoved(o);
     };
     mark(*this);
     if (children_.empty()) return;

@@ -67,6 +67,9 @@ public:
     // Differs from any earlier value once this object's world pose may have changed (its own local
     // values, an ancestor's, or its parent): whoever keeps a copy of a world pose keeps this with it.
     std::uint32_t poseVersion() const;
+    // Asks the world to list this object whenever its world pose changes (World::takeMoved). Counted:
+    // each keeper of a copy of the pose asks once and lets go once.
+    void listWhenMoved(bool on) { on ? ++moveWatchers_ : --moveWatchers_; }
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -141,6 +144,7 @@ public:
 private:
     friend class World;
     friend class SceneLoader;
+    friend void tagChanged(SceneObject& owner, const std::string& before);
     void attach(std::unique_ptr<Component> component);
     void addChildOwned(std::unique_ptr<SceneObject> child);
     std::unique_ptr<SceneObject> detachChild(SceneObject* child);
@@ -158,6 +162,9 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
     bool keepOnLoad_ = false;
+    std::int32_t tagSlot_ = -1; // in the world's list of objects with this tag
+    std::int32_t movedSlot_ = -1; // in the world's list of objects that moved
+    std::uint16_t moveWatchers_ = 0;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -71,9 +71,35 @@ void World::listComponent(Component& c) {
     }
 }
 
+void World::listTag(SceneObject& o) {
+    if (o.tag.empty() || o.tagSlot_ >= 0) return;
+    auto it = tagged_.find(o.tag.str());
+    if (it == tagged_.end()) it = tagged_.emplace(o.tag.str(), std::vector<SceneObject*>{}).first;
+    o.tagSlot_ = static_cast<std::int32_t>(it->second.size());
+    it->second.push_back(&o);
+}
+
+void World::unlistTag(SceneObject& o, std::string_view tag) {
+    if (o.tagSlot_ < 0) return;
+    std::vector<SceneObject*>& list = tagged_.find(tag)->second;
+    const auto slot = static_cast<std::size_t>(o.tagSlot_);
+    list[slot] = list.back();
+    list[slot]->tagSlot_ = o.tagSlot_;
+    list.pop_back();
+    o.tagSlot_ = -1;
+}
+
+void tagChanged(SceneObject& owner, const std::string& before) {
+    World* w = owner.world_;
+    if (!w) return;
+    w->unlistTag(owner, before);
+    w->listTag(owner);
+}
+
 void World::adopt(SceneObject& object) {
     object.forEachInTree([&](SceneObject& o) {
         o.world_ = this;
+        listTag(o);
         for (auto& c : o.components_) listComponent(*c);
         return true;
     });
@@ -187,8 +213,18 @@ SceneObject* World::findByName(std::string_view name, bool includeInactive) cons
     return findFirstObject(includeInactive, [&](SceneObject& o) { return o.name == name; });
 }
 
+// Mostly one object carries a tag ("Static", "ads", "Dead"): the index answers at once; when
+// several are active, the first in tree order comes from the kept list of them.
 SceneObject* World::findWithTag(std::string_view tag) const {
-    return findFirstObject(false, [&](SceneObject& o) { return o.tag == tag; });
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    SceneObject* found = nullptr;
+    for (SceneObject* o : it->second) {
+        if (!o->activeInHierarchy_) continue;
+        if (found) return activeWithTag(tag).front();
+        found = o;
+    }
+    return found;
 }
 
 // Active objects depth first in tree order, never entering an inactive subtree (nothing below it
@@ -211,7 +247,9 @@ template <class Fn> void World::forEachActive(Fn&& fn) const {
 
 // The HUD and the bot ask for every dinosaur each frame: the answer is kept until an object joins,
 // leaves, moves or switches on or off, or a tag is written.
-std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const { return activeWithTag(tag); }
+
+const std::vector<SceneObject*>& World::activeWithTag(std::string_view tag) const {
     auto it = tagLists_.find(tag);
     if (it == tagLists_.end()) it = tagLists_.emplace(std::string(tag), TagList{}).first;
     TagList& list = it->second;
@@ -226,6 +264,13 @@ std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
         list.found = true;
     }
     return list.objects;
+}
+
+void World::takeMoved(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (SceneObject* o : out)
+        if (o) o->movedSlot_ = -1;
 }
 
 void World::visitActive(const std::function<void(SceneObject&)>& fn) const { forEachActive(fn); }

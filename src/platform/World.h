@@ -139,6 +139,12 @@ public:
     // Grows whenever an object joins, leaves or moves in the tree (children reordered included) or an
     // object gains or loses a component: lists kept in tree order know when to re-sort.
     std::uint64_t treeVersion() const { return treeVersion_; }
+    // Hands over the objects that asked to be listed (SceneObject::listWhenMoved) whose world pose
+    // may have changed since the last call (each once: moved, under something that moved, or given
+    // another parent) and starts a new list. Only objects whose pose someone read since they last
+    // changed are listed: whoever keeps copies of poses reads each pose it copies. Null entries are
+    // objects destroyed meanwhile. Whoever asks takes the list at least once a frame.
+    void takeMoved(std::vector<SceneObject*>& out);
     // Active objects only, without entering inactive subtrees.
     void visitActive(const std::function<void(SceneObject&)>& fn) const;
     // The first object, depth first, for which match is true.
@@ -184,6 +190,16 @@ private:
     // Takes a detached tree into this world: sets its world and lists its components in tree order.
     void adopt(SceneObject& object);
     void listComponent(Component& c);
+    void noteMoved(SceneObject& o) {
+        if (o.movedSlot_ >= 0) return;
+        o.movedSlot_ = static_cast<std::int32_t>(moved_.size());
+        moved_.push_back(&o);
+    }
+    // The index of tags: every object of this world with a tag, active or not, till it is retired.
+    void listTag(SceneObject& o);
+    void unlistTag(SceneObject& o, std::string_view tag);
+    friend void tagChanged(SceneObject& owner, const std::string& before);
+    const std::vector<SceneObject*>& activeWithTag(std::string_view tag) const;
     void componentJoined(Component& c);
     void activate(Component& c);
     void deactivate(Component& c, bool objectLeaving);
@@ -224,6 +240,8 @@ private:
     std::mt19937 random_{1};
     std::vector<nlohmann::ordered_json> events_;
 
+    StringMap<std::vector<SceneObject*>> tagged_; // by tag, in no order; outlives the objects
+    std::vector<SceneObject*> moved_; // see takeMoved
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> frameList_;
     std::vector<Component*> guiList_;

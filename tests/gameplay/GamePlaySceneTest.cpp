@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include "GameProcess.h"
+#include "menus/ScreenFit.h"
 #include "core/GunCatalogue.h"
 #include "dinos/Default_script.h"
 #include "gameplay/Bullet_Script.h"
 #include "gameplay/Script_Main.h"
 #include "gameplay/Test_UiShoot.h"
 #include "gameplay/raycastfire.h"
+#include "levels/MissionObj_Script.h"
 #include "platform/FixedStep.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
@@ -246,6 +248,31 @@ TEST(GamePlayScene, TheHudsWordsStayApartAtEveryShapeAndWhileReloading) {
     Gui::setScreenSize({1280, 720});
 }
 
+// The hunt's screens (mission, HUD, pause, win, loss) at every shape, upright too: every button on
+// the screen, no word off it, into another or to the edges of its box.
+TEST(GamePlayScene, EveryScreenOfTheHuntFitsAtEveryShape) {
+    const char* const steps[] = {"mission", "hunt", "Pause_", "Levelcmp_UI", "LevelFail_Uifun"};
+    for (const Vec2 size : {Vec2(1280, 720), Vec2(1680, 720), Vec2(960, 720), Vec2(720, 1280), Vec2(768, 1024)}) {
+        for (const std::string step : steps) {
+            const std::string at =
+                step + " at " + std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+            RealHunt h;
+            ASSERT_TRUE(h.loaded) << h.error;
+            h.w.system<UiSystem>()->setScreenSize(size);
+            h.frames(30);
+            if (step != "mission") {
+                h.w.findFirst<MissionObj_Script>()->Hunt();
+                h.frames(60);
+                if (step != "hunt") h.main().call(step);
+                h.frames(200);
+            }
+            bool skipped = false;
+            for (const std::string& fault : test::screenFaults(h.w, &skipped)) ADD_FAILURE() << at << ": " << fault;
+            if (skipped) GTEST_SKIP() << "no font to measure words with";
+        }
+    }
+}
+
 TEST(GamePlayScene, AHeadShotFliesTheBulletCameraAndCountsTheKill) {
     RealHunt h;
     ASSERT_TRUE(h.loaded) << h.error;
@@ -290,7 +317,7 @@ TEST(GamePlayScene, TheKillWordNamesTheOrganTheShotCounted) {
         h.main().X_ray_Node = true;
         h.frames(1);
         SceneObject* part = dino->findChild(organ.path);
-        h.main().Guns_[0]->lookAt(part->transformPoint(part->get<Collider>()->center + organ.offset));
+        h.main().Guns_[0]->lookAt(part->transformPoint(part->get<Collider>()->center.get() + organ.offset));
         inHand(h)->fire();
         EXPECT_EQ(h.main().*organ.counter, 1);
         h.frames(60);

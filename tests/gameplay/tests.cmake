@@ -23,4 +23,5 @@ gameplay_unit_tests(gameplay_tests
 # gameplay_scene_tests: the whole game, on the real "GamePlay" scene and through dinohunt sim.
 dinohunt_test(gameplay_scene_tests
   gameplay/GamePlaySceneTest.cpp
+  menus/ScreenFit.cpp
 )

@@ -7,4 +7,6 @@ dinohunt_test(dh_menus_tests
   menus/SmallBehavioursTest.cpp
   menus/FrontDoorTest.cpp
   menus/SettingsPanelTest.cpp
+  menus/ScreenFit.cpp
+  menus/MenuLayoutTest.cpp
 )

@@ -284,16 +284,17 @@ TEST_F(LifecycleTest, FindingSkipsInactiveObjectsUnlessAskedAndWalksTheTreeInOrd
     EXPECT_EQ(world.findAll<TestFields>(true).size(), 3u);
 }
 
-// The objects found by tag are kept between frames; whatever changes, they are what a walk finds.
+// The objects found by tag are kept between frames and indexed by tag; whatever changes, they are
+// what a walk finds, and the first found is the walk's first.
 TEST_F(LifecycleTest, TaggedObjectsFoundAreWhatAWalkFindsAfterEveryChange) {
     load(R"([{"name": "Herd", "children": [{"name": "A", "tag": "Dino"}, {"name": "B", "tag": "Dino"}]},
              {"name": "Pen", "active": false, "children": [{"name": "C", "tag": "Dino"}]},
              {"name": "Rock", "tag": "Untagged"}])");
     auto find = [&](const char* name) { return world.findByName(name, true); };
-    auto walked = [&] {
+    auto walked = [&](std::string_view tag) {
         std::vector<SceneObject*> out;
         world.visitActive([&](SceneObject& o) {
-            if (o.tag == "Dino") out.push_back(&o);
+            if (o.tag == tag) out.push_back(&o);
         });
         return out;
     };
@@ -308,19 +309,33 @@ TEST_F(LifecycleTest, TaggedObjectsFoundAreWhatAWalkFindsAfterEveryChange) {
              find("Herd")->setActive(true);
          }},
         {"an object added", [&] { world.createObject("D", find("Herd"))->tag = "Dino"; }},
+        {"an object added two deep",
+         [&] { world.createObject("E", world.createObject("Nest", find("Pen")))->tag = "Dino"; }},
         {"siblings reordered",
          [&] {
              find("B")->setParent(nullptr, false);
              find("B")->setParent(find("Herd"), false);
          }},
+        {"a root moved ahead of another", [&] { find("Rock")->setParent(find("Herd"), false); }},
         {"an object destroyed", [&] { world.destroy(find("B")); }},
-        {"a tag copied from another", [&] { find("A")->tag = find("C")->tag; }},
+        {"a tree destroyed", [&] { world.destroy(find("Herd")); }},
+        {"a tag copied from another", [&] { find("E")->tag = find("C")->tag; }},
+        {"the last one retagged", [&] {
+             find("C")->tag = "Dead";
+             find("E")->tag = "";
+         }},
     };
     for (const auto& [what, step] : steps) {
         step();
-        EXPECT_EQ(world.findAllWithTag("Dino"), walked()) << what << ", in the same frame";
-        frames(1);
-        EXPECT_EQ(world.findAllWithTag("Dino"), walked()) << what;
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::string when = what + (pass == 0 ? ", in the same frame" : "");
+            for (std::string_view tag : {"Dino", "Dead"}) {
+                const std::vector<SceneObject*> expected = walked(tag);
+                EXPECT_EQ(world.findAllWithTag(tag), expected) << when << ", " << tag;
+                EXPECT_EQ(world.findWithTag(tag), expected.empty() ? nullptr : expected.front()) << when << ", " << tag;
+            }
+            frames(1);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/World.h"
 
 namespace dh {
@@ -33,7 +34,16 @@ Quat freshRotation(const SceneObject& o) {
 
 template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
-// A tree of named objects: Root/A/B/C/D (a chain), Root/A/Side, Other/Leaf, Off (inactive)/Under.
+std::vector<std::string> namesOf(const std::vector<SceneObject*>& objects) {
+    std::vector<std::string> out;
+    for (const SceneObject* o : objects)
+        out.push_back(o ? o->name : "(destroyed)");
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A tree of named objects: Root/A/B/C/D (a chain), Root/A/Side, Other/Leaf, Off (inactive)/Under;
+// each asks to be listed when it moves, as a collider's object does.
 struct Tree {
     World w;
     std::map<std::string, SceneObject*> at;
@@ -45,6 +55,7 @@ struct Tree {
             o->setLocalPosition(p);
             o->setLocalRotation(glm::angleAxis(glm::radians(turn), glm::normalize(Vec3(0.3f, 1, 0.2f))));
             o->setLocalScale(Vec3(1.0f + 0.1f * static_cast<float>(at.size())));
+            if (name != "Quiet") o->listWhenMoved(true);
             at[name] = o;
         };
         make("Root", "", {1, 2, 3}, 10);
@@ -57,6 +68,7 @@ struct Tree {
         make("Leaf", "Other", {0, 0, 2}, 15);
         make("Off", "", {0, 5, 0}, 30);
         make("Under", "Off", {0, 1, 1}, 45);
+        make("Quiet", "A", {0, 0, 0}, 0); // the one that does not ask
         at["Off"]->setActive(false);
     }
     SceneObject& operator[](const std::string& name) { return *at.at(name); }
@@ -83,13 +95,13 @@ struct Case {
 
 const Case kCases[] = {
     {"MovingAParentMovesItsSubtree", [](Tree& t) { t["A"].setLocalPosition({3, 0, 0}); },
-     {"A", "B", "C", "D", "Side"}},
+     {"A", "B", "C", "D", "Side", "Quiet"}},
     {"TurningAndScalingTheRootMovesEverythingBelow",
      [](Tree& t) {
          t["Root"].setLocalRotation(glm::angleAxis(1.0f, Vec3(0, 0, 1)));
          t["Root"].setLocalScale(Vec3(2, 1, 0.5f));
      },
-     {"Root", "A", "B", "C", "D", "Side"}},
+     {"Root", "A", "B", "C", "D", "Side", "Quiet"}},
     {"MovingALeafMovesItAlone", [](Tree& t) { t["D"].setPosition({9, 9, 9}); }, {"D"}},
     {"ReadsBetweenMovesOfOneObjectKeepTheStaleMarksRight",
      [](Tree& t) {
@@ -101,28 +113,28 @@ const Case kCases[] = {
          t.read("Side");
          t["C"].setLocalScale(Vec3(3));
      },
-     {"Root", "A", "B", "C", "D", "Side"}},
+     {"Root", "A", "B", "C", "D", "Side", "Quiet"}},
     {"APositionReadBelowKeepsTheParentsMatrixWatched",
      [](Tree& t) {
          t["A"].setLocalPosition({0, 3, 0});
          (void)t["D"].position(); // keeps C's matrix, not its rotation
          t["Root"].setLocalPosition({0, 0, 0});
      },
-     {"Root", "A", "B", "C", "D", "Side"}},
+     {"Root", "A", "B", "C", "D", "Side", "Quiet"}},
     {"ADeepChainFollowsItsTopAfterMovesFurtherDown",
      [](Tree& t) {
          t["C"].setLocalPosition({0, 0, 0});
          t["Root"].setPosition({0, 0, 0});
          t["B"].setRotation(Quat(1, 0, 0, 0));
      },
-     {"Root", "A", "B", "C", "D", "Side"}},
+     {"Root", "A", "B", "C", "D", "Side", "Quiet"}},
     {"ReparentingKeepsTheWorldPoseAndFollowsTheNewParent",
      [](Tree& t) {
          t["B"].setParent(&t["Other"]);
          t["A"].setLocalPosition({5, 5, 5}); // the old parent no longer moves it
          t["Other"].setLocalPosition({0, -1, 0});
      },
-     {"A", "Side", "Other", "Leaf", "B", "C", "D"}},
+     {"A", "Side", "Quiet", "Other", "Leaf", "B", "C", "D"}},
     {"ReparentingWithoutKeepingTheWorldPoseTakesTheNewParentsFrame",
      [](Tree& t) { t["Leaf"].setParent(&t["C"], false); }, {"Leaf"}},
     {"ReparentingToTheRootWithoutKeepingThePose", [](Tree& t) { t["C"].setParent(nullptr, false); }, {"C", "D"}},
@@ -144,13 +156,14 @@ const Case kCases[] = {
      [](Tree& t) {
          t["Side"].setLocalPosition({0, 3, 0});
          SceneObject* late = t.w.createObject("Late", &t["Side"]);
+         late->listWhenMoved(true);
          late->setLocalPosition({1, 1, 1});
          t.at["Late"] = late;
          t.read("Late");
          t.versions["Late"] = late->poseVersion();
          t["Root"].setLocalPosition({0, 0, 0});
      },
-     {"Root", "A", "B", "C", "D", "Side", "Late"}},
+     {"Root", "A", "B", "C", "D", "Side", "Quiet", "Late"}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -160,9 +173,17 @@ class TransformTest : public ::testing::TestWithParam<Case> {};
 TEST_P(TransformTest, KeptWorldPosesEqualFreshOnesAndVersionsTellWhatMoved) {
     Tree t;
     t.readAll();
+    std::vector<SceneObject*> moved;
+    t.w.takeMoved(moved);
     std::map<std::string, Mat4> before;
     for (auto& [name, o] : t.at) before[name] = o->localToWorld();
     GetParam().change(t);
+    t.w.takeMoved(moved);
+    std::vector<std::string> expected;
+    for (const std::string& name : GetParam().moved)
+        if (name != "Quiet") expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesOf(moved), expected) << "the world's list of what moved, each once";
     for (auto& [name, o] : t.at) {
         SCOPED_TRACE(name);
         const Mat4 fresh = freshMatrix(*o);
@@ -198,6 +219,35 @@ TEST(Transform, ReparentingKeepsTheWorldPoseUnlessToldOtherwise) {
     t["B"].setParent(&t["Root"], false);
     EXPECT_EQ(t["B"].localPosition(), local);
     EXPECT_TRUE(sameBits(t["B"].position(), Vec3(t["Root"].localToWorld() * glm::vec4(local, 1.0f))));
+}
+
+// An object moved on its way out (a hook of its destruction) is listed and then freed: whoever
+// takes the list afterwards finds a null entry, not freed memory. What is taken is not listed
+// again until it moves again.
+struct MovesWhenLeaving : Behaviour {
+    void onDeactivate() override { object()->setLocalPosition({0, 9, 0}); }
+};
+
+TEST(Transform, TheListOfWhatMovedForgetsDestroyedObjects) {
+    Tree t;
+    t["C"].add<MovesWhenLeaving>();
+    t.readAll();
+    t.w.step(1.0f / 60);
+    std::vector<SceneObject*> moved;
+    t.w.takeMoved(moved);
+    t.w.destroy(&t["C"]);
+    t["Leaf"].setLocalPosition({1, 0, 0});
+    t.w.step(1.0f / 60); // physics takes Leaf; C moves as it goes, with D, at the end of the frame
+    t.w.takeMoved(moved);
+    EXPECT_EQ(namesOf(moved), (std::vector<std::string>{"(destroyed)", "(destroyed)"}));
+    t.w.takeMoved(moved);
+    EXPECT_TRUE(moved.empty());
+    t["Leaf"].setLocalPosition({2, 0, 0});
+    EXPECT_TRUE((t.w.takeMoved(moved), moved.empty())) << "nobody read Leaf since it moved";
+    t.read("Leaf");
+    t["Leaf"].setLocalPosition({3, 0, 0});
+    t.w.takeMoved(moved);
+    EXPECT_EQ(namesOf(moved), (std::vector<std::string>{"Leaf"}));
 }
 
 // A hierarchy deeper than the stack: a move of the top reaches the bottom once, and moving the top

@@ -6,9 +6,9 @@ namespace dh {
 // A box of `size` around `center`, turned and scaled with its object.
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1.0f};
+    ColliderSetting<Vec3> size{Vec3(1.0f)};
 
-    ShapeKey shapeKey() const override { return {size.x, size.y, size.z}; }
+    ShapeKey shapeKey() const override { return {size->x, size->y, size->z}; }
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     std::string validate() const override;
 };

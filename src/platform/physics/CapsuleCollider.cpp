@@ -6,7 +6,7 @@
 namespace dh {
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {
-    const int axis = direction >= 0 && direction <= 2 ? direction : 1;
+    const int axis = direction >= 0 && direction <= 2 ? direction.get() : 1;
     const Vec3 s = glm::abs(scale);
     const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
     const float r = std::max(1e-3f, radius * across);

@@ -7,11 +7,11 @@ namespace dh {
 // length, caps included.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    std::int32_t direction = 1;
+    ColliderSetting<float> radius{0.5f};
+    ColliderSetting<float> height{2.0f};
+    ColliderSetting<std::int32_t> direction{1};
 
-    ShapeKey shapeKey() const override { return {radius, height, static_cast<float>(direction)}; }
+    ShapeKey shapeKey() const override { return {radius, height, static_cast<float>(direction.get())}; }
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     std::string validate() const override;
 };

@@ -177,11 +177,11 @@ Vec3 CharacterController::slide(const Shape& shape, Vec3 from, Vec3 motion, bool
 DH_REGISTER(CharacterController) {
     t.field("height", &CharacterController::height)
         .field("radius", &CharacterController::radius)
-        .field("center", static_cast<Vec3 CharacterController::*>(&Collider::center))
+        .field("center", static_cast<ColliderSetting<Vec3> CharacterController::*>(&Collider::center))
         .field("slopeLimit", &CharacterController::slopeLimit)
         .field("stepOffset", &CharacterController::stepOffset)
         .field("skinWidth", &CharacterController::skinWidth)
-        .field("layer", static_cast<std::int32_t CharacterController::*>(&Collider::layer));
+        .field("layer", static_cast<ColliderSetting<std::int32_t> CharacterController::*>(&Collider::layer));
 }
 
 } // namespace dh

@@ -13,8 +13,8 @@ public:
     // Bits of the result of move(): where the capsule touched something during that move.
     enum CollisionFlags { None = 0, Sides = 1, Above = 2, Below = 4 };
 
-    float height = 2.0f; // tip to tip
-    float radius = 0.5f;
+    ColliderSetting<float> height{2.0f}; // tip to tip
+    ColliderSetting<float> radius{0.5f};
     float slopeLimit = 45.0f; // degrees; steeper ground is a wall
     float stepOffset = 0.3f;  // highest step climbed without jumping
     float skinWidth = 0.02f;  // gap kept between the capsule and what it touches
@@ -29,7 +29,7 @@ public:
     // The capsule's centre in the world.
     Vec3 worldCenter() const;
 
-    ShapeKey shapeKey() const override { return {height, radius}; }
+    ShapeKey shapeKey() const override { return {height.get(), radius.get()}; }
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     bool isCharacter() const override { return true; }
     std::string validate() const override;

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
+#include "platform/physics/ColliderSetting.h"
 
 class btCollisionShape;
 
@@ -23,16 +24,16 @@ public:
     static constexpr int layerCount = 32;
     ~Collider() override;
 
-    bool isTrigger = false; // reports overlaps instead of blocking
-    std::int32_t layer = 0; // 0..31; masks select layers by bit
-    Vec3 center{0.0f};      // offset in the object's local space
+    ColliderSetting<bool> isTrigger{false};  // reports overlaps instead of blocking
+    ColliderSetting<std::int32_t> layer{0};  // 0..31; masks select layers by bit
+    ColliderSetting<Vec3> center{Vec3(0.0f)}; // offset in the object's local space
 
     // Where a hit on this collider counts: the object of the nearest RigidBody up the parent
     // chain, else this collider's own object.
     SceneObject* bodyObject() const;
     RigidBody* attachedRigidBody() const;
     // The layer clamped to 0..31.
-    int layerIndex() const { return layer >= 0 && layer < layerCount ? layer : 0; }
+    int layerIndex() const { return layer >= 0 && layer < layerCount ? layer.get() : 0; }
 
     void onActivate() override;
     void onDeactivate() override;
@@ -59,9 +60,9 @@ private:
 
 // Registers the fields every collider shares; call first in a collider's DH_REGISTER.
 template <class T> void colliderFields(TypeBuilder<T>& t) {
-    t.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger))
-        .field("layer", static_cast<std::int32_t T::*>(&Collider::layer))
-        .field("center", static_cast<Vec3 T::*>(&Collider::center));
+    t.field("isTrigger", static_cast<ColliderSetting<bool> T::*>(&Collider::isTrigger))
+        .field("layer", static_cast<ColliderSetting<std::int32_t> T::*>(&Collider::layer))
+        .field("center", static_cast<ColliderSetting<Vec3> T::*>(&Collider::center));
 }
 
 } // namespace dh

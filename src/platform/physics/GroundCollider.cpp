@@ -49,22 +49,22 @@ public:
 
 float GroundCollider::heightAt(float x, float z) const {
     const SceneObject* o = object();
-    const Vec3 origin = o ? o->transformPoint(center) : center;
+    const Vec3 origin = o ? o->transformPoint(center) : center.get();
     const Vec3 scale = o ? o->localScale() : Vec3(1.0f);
-    if (terrain.flat() || scale.y == 0) return origin.y;
+    if (terrain->flat() || scale.y == 0) return origin.y;
     const float sx = scale.x != 0 ? scale.x : 1.0f, sz = scale.z != 0 ? scale.z : 1.0f;
-    return origin.y + scale.y * terrain.gridHeight((x - origin.x) / sx, (z - origin.z) / sz, cellSize);
+    return origin.y + scale.y * terrain->gridHeight((x - origin.x) / sx, (z - origin.z) / sz, cellSize);
 }
 
 Collider::ShapeKey GroundCollider::shapeKey() const {
-    return {terrain.amplitude, terrain.wavelength, static_cast<float>(terrain.seed), size.x, size.y,
+    return {terrain->amplitude, terrain->wavelength, static_cast<float>(terrain->seed), size->x, size->y,
             cellSize};
 }
 
 std::unique_ptr<btCollisionShape> GroundCollider::makeShape(Vec3 scale) const {
-    if (terrain.flat()) return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
-    float cell = cellSize > 0 ? cellSize : 4.0f;
-    const float largest = std::max(std::abs(size.x), std::abs(size.y));
+    if (terrain->flat()) return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+    float cell = cellSize > 0 ? cellSize.get() : 4.0f;
+    const float largest = std::max(std::abs(size->x), std::abs(size->y));
     if (largest / cell > maxCellsPerSide) {
         cell = largest / maxCellsPerSide;
         Log::line("GroundCollider: cell size too small for the ground's size; using " + std::to_string(cell));
@@ -73,10 +73,10 @@ std::unique_ptr<btCollisionShape> GroundCollider::makeShape(Vec3 scale) const {
 }
 
 std::string GroundCollider::validate() const {
-    if (!terrain.flat()) {
+    if (!terrain->flat()) {
         if (!(cellSize > 0)) return "cellSize must be above 0";
-        if (size.x <= 0 || size.y <= 0) return "size must be above 0";
-        if (std::max(size.x, size.y) / cellSize > maxCellsPerSide)
+        if (size->x <= 0 || size->y <= 0) return "size must be above 0";
+        if (std::max(size->x, size->y) / cellSize > maxCellsPerSide)
             return "cellSize too small: at most " + std::to_string(maxCellsPerSide) + " cells a side";
     }
     return Collider::validate();

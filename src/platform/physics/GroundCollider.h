@@ -12,9 +12,9 @@ class GroundCollider : public Collider {
 public:
     static constexpr int maxCellsPerSide = 512;
 
-    Vec2 size{400.0f, 400.0f};
-    float cellSize = 4.0f;
-    Terrain terrain;
+    ColliderSetting<Vec2> size{Vec2(400.0f, 400.0f)};
+    ColliderSetting<float> cellSize{4.0f};
+    ColliderSetting<Terrain> terrain;
 
     // Height of the collision surface at world (x, z), for placing things on the ground.
     float heightAt(float x, float z) const;

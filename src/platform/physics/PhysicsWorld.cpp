@@ -77,6 +77,7 @@ struct ColliderProxy {
     int layer = 0;
     bool placedValid = false;
     bool pending = false; // in Impl::pending
+    bool touched = false; // in the sync's list of what to place
     Placement placed;
     Vec3 placedCenter{0.0f};
     std::uint32_t placedPose = 0; // the object's poseVersion() when placed
@@ -116,6 +117,15 @@ struct GatheredMove {
     std::vector<TerrainGrid::Patch> patches; // one per ground, in `grounds` order
 };
 
+// Bullet's contact pools sized for a level (tens of bodies), not its default 4096 each (4 MB held
+// from the start); beyond them Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -130,11 +140,13 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> overlaps;
     std::vector<ColliderProxy*> grounds; // the proxies marked `ground`
     std::vector<ColliderProxy*> pending; // to place before the next query that sees them
+    std::vector<SceneObject*> moved;     // what the world says moved, taken at each sync
+    std::vector<ColliderProxy*> touched; // the colliders on those objects, reused by each sync
 
     GatheredMove move;
     std::vector<const btDbvtNode*> stack; // for searches of the broadphase's trees
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -502,6 +514,7 @@ void PhysicsWorld::add(Collider& collider) {
     p->index = impl_->colliders.size();
     collider.physics_ = this;
     collider.proxy_ = p.get();
+    collider.object()->listWhenMoved(true);
     impl_->colliders.push_back(std::move(p));
     topologyDirty_ = true;
 }
@@ -520,6 +533,7 @@ void PhysicsWorld::remove(Collider& collider) {
     std::swap(list[i], list.back());
     list[i]->index = i;
     list.pop_back();
+    collider.object()->listWhenMoved(false);
     collider.physics_ = nullptr;
     collider.proxy_ = nullptr;
 }
@@ -702,7 +716,7 @@ void childPose(const ColliderProxy& p, const SceneObject& bodyObject, Placement&
     rel = placementOf(*c.object(), &bodyObject);
     const Vec3 bodyScale = worldScale(bodyObject);
     scale = bodyScale * rel.scale;
-    pose = toBt(bodyScale * (rel.position + rel.rotation * (rel.scale * c.center)), rel.rotation);
+    pose = toBt(bodyScale * (rel.position + rel.rotation * (rel.scale * c.center.get())), rel.rotation);
 }
 
 } // namespace
@@ -821,7 +835,7 @@ void PhysicsWorld::place(ColliderProxy& p) {
     Collider& c = *p.collider;
     // Unmoved since it was placed, with the same shape: Bullet has it right.
     const std::uint32_t version = c.object()->poseVersion();
-    if (p.placedValid && version == p.placedPose && c.center == p.placedCenter && c.shapeKey() == p.key) return;
+    if (p.placedValid && version == p.placedPose && c.center.get() == p.placedCenter && c.shapeKey() == p.key) return;
     if (BodyProxy* owner = p.owner) {
         const SceneObject& bodyObject = *owner->body->object();
         Placement rel;
@@ -831,7 +845,7 @@ void PhysicsWorld::place(ColliderProxy& p) {
         if (reshape(p, scale)) owner->needsRebuild = true;
         if (owner->needsRebuild) return;
         p.placedPose = version;
-        if (p.placedValid && rel == p.placed && c.center == p.placedCenter) return;
+        if (p.placedValid && rel == p.placed && c.center.get() == p.placedCenter) return;
         owner->compound->updateChildTransform(p.child, pose, false);
         p.placed = rel;
         p.placedCenter = c.center;
@@ -844,8 +858,8 @@ void PhysicsWorld::place(ColliderProxy& p) {
     const bool reshaped = reshape(p, now.scale);
     if (reshaped) p.object->setCollisionShape(p.shape.get());
     p.placedPose = version;
-    if (!reshaped && p.placedValid && now == p.placed && c.center == p.placedCenter) return;
-    const Vec3 origin = now.position + now.rotation * (now.scale * c.center);
+    if (!reshaped && p.placedValid && now == p.placed && c.center.get() == p.placedCenter) return;
+    const Vec3 origin = now.position + now.rotation * (now.scale * c.center.get());
     p.object->setWorldTransform(toBt(origin, c.isCharacter() ? Quat(1, 0, 0, 0) : now.rotation));
     const btTransform& pose = p.object->getWorldTransform();
     p.inPlace = pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity();
@@ -862,29 +876,69 @@ void PhysicsWorld::placeLater(Collider& collider) {
     impl_->pending.push_back(p);
 }
 
+// Places only what moved: the colliders on the objects the world lists as moved since the last
+// sync, and those waiting to be placed. Every collider is looked at when colliders joined or left
+// or when a collider setting changed anywhere.
 void PhysicsWorld::syncTransforms() {
     impl_->move.valid = false;
-    for (ColliderProxy* p : impl_->pending)
+    std::vector<ColliderProxy*>& touched = impl_->touched;
+    auto touch = [&](ColliderProxy* p) {
+        if (p->touched) return;
+        p->touched = true;
+        touched.push_back(p);
+    };
+    for (ColliderProxy* p : impl_->pending) {
         p->pending = false;
+        touch(p);
+    }
     impl_->pending.clear();
+    if (world_) {
+        world_->takeMoved(impl_->moved);
+        for (SceneObject* o : impl_->moved) {
+            if (!o) continue;
+            for (const auto& c : o->components())
+                if (auto* collider = SceneObject::as<Collider>(c.get()); collider && collider->physics_ == this)
+                    touch(collider->proxy_);
+        }
+    }
+    const bool settingsChanged = ColliderSettings::writes() != settingsSeen_;
+    settingsSeen_ = ColliderSettings::writes();
     // An ancestor taken to another parent may have taken its colliders away from their body, or
-    // under another one.
+    // under another one; the colliders below it are among what moved.
     const bool reparented = world_ && world_->treeVersion() != treeSeen_;
     if (world_) treeSeen_ = world_->treeVersion();
-    for (auto& p : impl_->colliders) {
-        const Collider& c = *p->collider;
+    auto regrouped = [&](const ColliderProxy& p) {
+        const Collider& c = *p.collider;
         const SceneObject& o = *c.object();
-        if (o.parent() != p->parentSeen || c.isTrigger != p->trigger || c.layerIndex() != p->layer ||
-            (reparented && o.getInParent<RigidBody>() != p->rigidBody))
-            topologyDirty_ = true;
-    }
+        return o.parent() != p.parentSeen || c.isTrigger != p.trigger || c.layerIndex() != p.layer ||
+               (reparented && o.getInParent<RigidBody>() != p.rigidBody);
+    };
+    for (ColliderProxy* p : touched)
+        if (regrouped(*p)) topologyDirty_ = true;
+    if (settingsChanged)
+        for (auto& p : impl_->colliders)
+            if (regrouped(*p)) topologyDirty_ = true;
+    const bool everything = topologyDirty_ || settingsChanged;
     if (topologyDirty_) reassign();
     for (auto& b : impl_->bodies) {
         applySettings(*b, false);
         teleportIfMoved(*b);
     }
-    for (auto& p : impl_->colliders)
-        place(*p);
+    if (everything) {
+        for (auto& p : impl_->colliders)
+            place(*p);
+    } else if (touched.size() * 8 > impl_->colliders.size()) {
+        // In the order of the colliders' list, as a full pass would place them.
+        for (auto& p : impl_->colliders)
+            if (p->touched) place(*p);
+    } else {
+        std::sort(touched.begin(), touched.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
+        for (ColliderProxy* p : touched)
+            place(*p);
+    }
+    for (ColliderProxy* p : touched)
+        p->touched = false;
+    touched.clear();
     for (auto& b : impl_->bodies) {
         if (b->needsRebuild) {
             rebuildCompound(*b);

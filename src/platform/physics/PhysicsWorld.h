@@ -127,6 +127,7 @@ private:
     bool topologyDirty_ = false;
     long syncedFrame_ = -1;
     std::uint64_t treeSeen_ = 0;
+    std::uint64_t settingsSeen_ = 0; // ColliderSettings::writes() at the last sync
 };
 
 } // namespace dh

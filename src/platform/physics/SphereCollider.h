@@ -6,7 +6,7 @@ namespace dh {
 // A sphere around `center`; its radius grows with the object's largest scale.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    ColliderSetting<float> radius{0.5f};
 
     ShapeKey shapeKey() const override { return {radius}; }
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;

@@ -13,6 +13,7 @@ struct Terrain {
     float wavelength = 60; // distance between neighbouring hilltops
     std::int32_t seed = 0; // picks the waves' directions and phases
 
+    bool operator==(const Terrain&) const = default;
     bool flat() const { return amplitude == 0; }
     // Height at (x, z) in the ground's local space.
     float height(float x, float z) const;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/packing.hpp>
+#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -63,8 +64,10 @@ flat out vec4 vLit;
 #if XRAY
 flat out vec3 vNormal;
 #endif
-#if XRAY || !UNLIT
+#if XRAY
 out vec3 vToEye;
+#elif !UNLIT
+out float vDistance;
 #endif
 #if TEXTURED
 out vec2 vUv;
@@ -73,8 +76,12 @@ void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vec3 toEye = uEye - w.xyz;
     vec3 light = vec3(1.0);
-#if XRAY || !UNLIT
+#if XRAY
     vToEye = toEye;
+#elif !UNLIT
+    vDistance = length(toEye);
+#endif
+#if XRAY || !UNLIT
     // Normals turn with the model's cofactors, which keep them upright to the face under any scale.
     mat3 m = mat3(uModel);
     vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
@@ -118,8 +125,10 @@ flat in vec4 vLit;
 #if XRAY
 flat in vec3 vNormal;
 #endif
-#if XRAY || !UNLIT
+#if XRAY
 in vec3 vToEye;
+#elif !UNLIT
+in float vDistance;
 #endif
 #if TEXTURED
 in vec2 vUv;
@@ -144,8 +153,10 @@ void main() {
 #if !UNLIT && !XRAY && (SMOOTH || TEXTURED)
     rgb = mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation);
 #endif
-#if XRAY || !UNLIT
+#if XRAY
     float dist = length(vToEye);
+#elif !UNLIT
+    float dist = vDistance;
 #endif
 #if XRAY
     float rim = 1.0 - abs(dot(vNormal, vToEye / max(dist, 0.0001)));
@@ -304,49 +315,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source, std::string* error) {
-    const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vs, const char* fs, const char* name, std::string* error) {
-    std::string why;
-    const GLuint v = compile(GL_VERTEX_SHADER, vs, &why);
-    const GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, &why) : 0;
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (error) *error = std::string(name) + " " + why;
-        return 0;
-    }
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string(name) + " program: " + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 unsigned char byte(float v) {
     return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -362,6 +330,106 @@ std::uint32_t packNormal(Vec3 n) {
         packed |= (static_cast<std::uint32_t>(q) & 0x3ffu) << (10 * i);
     }
     return packed;
+}
+
+// What a mesh becomes on the GPU: 20 bytes a vertex (24 with texture coordinates): position, packed
+// normal, colour, half-float UV.
+struct PackedMesh {
+    std::vector<unsigned char> vertices;
+    std::vector<std::uint32_t> indices;
+    bool textured = false;
+    bool smooth = false; // colours vary across a face
+};
+
+// Each triangle's normal (worked out from its corners, as it is drawn) and colour ride on its last
+// corner, where GL takes flat values from. Corners at one place (of one colour on SMOOTH meshes,
+// one UV on textured ones) are one vertex, so the vertex stage, which llvmpipe runs on one thread,
+// shades each about once rather than once per face; a triangle ends on whichever of its corners
+// is still free or already carries its values (turning the corners round keeps the winding), and
+// only when none is does a corner get a copy.
+PackedMesh pack(const Mesh& mesh) {
+    PackedMesh out;
+    const std::size_t count = mesh.positions.size();
+    out.indices.reserve(mesh.indices.size());
+    for (std::uint32_t i : mesh.indices)
+        if (i < count) out.indices.push_back(i);
+    out.indices.resize(out.indices.size() / 3 * 3);
+    out.textured = !mesh.uvs.empty();
+    std::vector<std::uint32_t> colour(count), uv(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Colour c = i < mesh.colours.size() ? mesh.colours[i] : Colour{};
+        colour[i] = byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | static_cast<std::uint32_t>(byte(c.a)) << 24;
+        if (out.textured && i < mesh.uvs.size())
+            uv[i] = glm::packHalf1x16(mesh.uvs[i].x) | static_cast<std::uint32_t>(glm::packHalf1x16(mesh.uvs[i].y)) << 16;
+    }
+    std::vector<std::uint32_t>& tris = out.indices;
+    for (std::size_t t = 0; t < tris.size() && !out.smooth; t += 3)
+        out.smooth = colour[tris[t]] != colour[tris[t + 1]] || colour[tris[t]] != colour[tris[t + 2]];
+
+    struct Drawn {
+        std::uint32_t from, normal = 0, colour = 0;
+        int next = -1; // another vertex at the same place
+        bool ends = false;
+    };
+    std::vector<Drawn> drawn;
+    std::vector<int> first(count);
+    {
+        using Key = std::array<std::uint32_t, 5>;
+        struct Hash {
+            std::size_t operator()(const Key& k) const {
+                std::size_t h = 0;
+                for (std::uint32_t v : k)
+                    h = (h ^ v) * 0x100000001b3ull;
+                return h;
+            }
+        };
+        std::unordered_map<Key, int, Hash> at;
+        at.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Key k{};
+            std::memcpy(k.data(), &mesh.positions[i], 12);
+            k[3] = out.smooth ? colour[i] : 0;
+            k[4] = uv[i];
+            const auto [it, added] = at.try_emplace(k, static_cast<int>(drawn.size()));
+            if (added) drawn.push_back({static_cast<std::uint32_t>(i)});
+            first[i] = it->second;
+        }
+    }
+    for (std::size_t t = 0; t < tris.size(); t += 3) {
+        std::uint32_t* tri = &tris[t];
+        const Vec3 a = mesh.positions[tri[0]], b = mesh.positions[tri[1]], c = mesh.positions[tri[2]];
+        const std::uint32_t n = packNormal(glm::cross(b - a, c - a));
+        int end = -1, corner = 2;
+        for (int k = 2; k >= 0 && end < 0; --k)
+            for (int v = first[tri[k]]; v >= 0 && end < 0; v = drawn[v].next)
+                if (!drawn[v].ends || (drawn[v].normal == n && drawn[v].colour == colour[tri[k]])) end = v, corner = k;
+        if (end < 0) {
+            end = static_cast<int>(drawn.size());
+            drawn.push_back({tri[2]});
+            drawn.back().next = drawn[first[tri[2]]].next;
+            drawn[first[tri[2]]].next = end;
+        }
+        drawn[end].ends = true;
+        drawn[end].normal = n;
+        drawn[end].colour = colour[tri[corner]];
+        const std::uint32_t others[2] = {static_cast<std::uint32_t>(first[tri[(corner + 1) % 3]]),
+                                         static_cast<std::uint32_t>(first[tri[(corner + 2) % 3]])};
+        tri[0] = others[0];
+        tri[1] = others[1];
+        tri[2] = static_cast<std::uint32_t>(end);
+    }
+
+    const std::size_t stride = out.textured ? 24 : 20;
+    out.vertices.resize(drawn.size() * stride);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        unsigned char* v = out.vertices.data() + i * stride;
+        const Drawn& d = drawn[i];
+        std::memcpy(v, &mesh.positions[d.from], 12);
+        std::memcpy(v + 12, &d.normal, 4);
+        std::memcpy(v + 16, d.ends ? &d.colour : &colour[d.from], 4);
+        if (out.textured) std::memcpy(v + 20, &uv[d.from], 4);
+    }
+    return out;
 }
 
 // The six planes of a view volume, for culling bounding spheres.
@@ -387,56 +455,100 @@ struct Frustum {
 
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(std::string* error, std::filesystem::path programCache) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
+    r->programs_ = ProgramCache(std::move(programCache));
     if (!r->init(error)) return nullptr;
     return r;
 }
 
-bool GlRenderer::init(std::string* error) {
-    for (int mode = 0; mode < kMeshModes; ++mode) {
-        const std::string defines = std::string("#version 300 es\n#define TEXTURED ") + ((mode & kTextured) ? "1" : "0") +
-                                    "\n#define XRAY " + ((mode & kXray) ? "1" : "0") + "\n#define UNLIT " +
-                                    ((mode & kUnlit) ? "1" : "0") + "\n#define SMOOTH " +
-                                    ((mode & kSmooth) ? "1" : "0") + "\n";
-        MeshProgram& m = mesh_[mode];
-        m.id = link((defines + kMeshVs).c_str(), (defines + kMeshFs).c_str(), "mesh", error);
-        if (!m.id) return false;
-        auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
-        m.model = u("uModel");
-        m.viewProj = u("uViewProj");
-        m.colour = u("uColour");
-        m.lightDir = u("uLightDir");
-        m.lightColour = u("uLightColour");
-        m.intensity = u("uIntensity");
-        m.ambient = u("uAmbient");
-        m.skyTint = u("uSkyTint");
-        m.fogColour = u("uFogColour");
-        m.fog = u("uFog");
-        m.eye = u("uEye");
-        m.saturation = u("uSaturation");
-        glUseProgram(m.id);
-        glUniform1i(u("uTex"), 0);
-    }
-    skyProgram_ = link(kSkyVs, kSkyFs, "sky", error);
-    fxProgram_ = skyProgram_ ? link(kFxVs, kFxFs, "effects", error) : 0;
-    if (!fxProgram_) return false;
-    for (int kind = 0; kind < kUiKinds; ++kind) {
-        const std::string defines = std::string("#version 300 es\n#define SAMPLE ") + ((kind & kSample) ? "1" : "0") +
-                                    "\n#define RADIAL " + ((kind & kRadial) ? "1" : "0") + "\n";
-        UiProgram& p = ui_[kind];
-        p.id = link((defines + kUiVs).c_str(), (defines + kUiFs).c_str(), "ui", error);
-        if (!p.id) return false;
-        p.screen = glGetUniformLocation(p.id, "uScreen");
-        glUseProgram(p.id);
-        glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
-    }
+bool GlRenderer::built(unsigned id, const std::string& why, std::string* error) {
+    if (id) return true;
+    if (error)
+        *error = why;
+    else
+        Log::line("renderer: " + why);
+    return false;
+}
 
-    auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
-    su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uSky"),   u(skyProgram_, "uHorizon"),
-           u(skyProgram_, "uFog"),         u(skyProgram_, "uToSun"), u(skyProgram_, "uSunColour")};
-    fu_ = {u(fxProgram_, "uViewProj"), u(fxProgram_, "uEye"), u(fxProgram_, "uFogColour"),
-           u(fxProgram_, "uFog"), u(fxProgram_, "uRound")};
+GlRenderer::MeshProgram& GlRenderer::meshProgram(int mode, std::string* error) {
+    MeshProgram& m = mesh_[mode];
+    if (m.tried) return m;
+    m.tried = true;
+    const std::string defines = std::string("#version 300 es\n#define TEXTURED ") + ((mode & kTextured) ? "1" : "0") +
+                                "\n#define XRAY " + ((mode & kXray) ? "1" : "0") + "\n#define UNLIT " +
+                                ((mode & kUnlit) ? "1" : "0") + "\n#define SMOOTH " + ((mode & kSmooth) ? "1" : "0") +
+                                "\n";
+    std::string why;
+    m.id = programs_.build(defines + kMeshVs, defines + kMeshFs, "mesh", &why);
+    if (!built(m.id, why, error)) return m;
+    auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+    m.model = u("uModel");
+    m.viewProj = u("uViewProj");
+    m.colour = u("uColour");
+    m.lightDir = u("uLightDir");
+    m.lightColour = u("uLightColour");
+    m.intensity = u("uIntensity");
+    m.ambient = u("uAmbient");
+    m.skyTint = u("uSkyTint");
+    m.fogColour = u("uFogColour");
+    m.fog = u("uFog");
+    m.eye = u("uEye");
+    m.saturation = u("uSaturation");
+    glUseProgram(m.id);
+    glUniform1i(u("uTex"), 0);
+    return m;
+}
+
+GlRenderer::UiProgram& GlRenderer::uiProgram(int kind, std::string* error) {
+    UiProgram& p = ui_[kind];
+    if (p.tried) return p;
+    p.tried = true;
+    const std::string defines = std::string("#version 300 es\n#define SAMPLE ") + ((kind & kSample) ? "1" : "0") +
+                                "\n#define RADIAL " + ((kind & kRadial) ? "1" : "0") + "\n";
+    std::string why;
+    p.id = programs_.build(defines + kUiVs, defines + kUiFs, "ui", &why);
+    if (!built(p.id, why, error)) return p;
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
+    glUniform2f(p.screen, uiScreen_.x, uiScreen_.y);
+    return p;
+}
+
+unsigned GlRenderer::skyProgram(std::string* error) {
+    if (skyTried_) return skyProgram_;
+    skyTried_ = true;
+    std::string why;
+    skyProgram_ = programs_.build(kSkyVs, kSkyFs, "sky", &why);
+    if (!built(skyProgram_, why, error)) return 0;
+    auto u = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
+    su_ = {u("uInvViewProj"), u("uSky"), u("uHorizon"), u("uFog"), u("uToSun"), u("uSunColour")};
+    return skyProgram_;
+}
+
+unsigned GlRenderer::fxProgram(std::string* error) {
+    if (fxTried_) return fxProgram_;
+    fxTried_ = true;
+    std::string why;
+    fxProgram_ = programs_.build(kFxVs, kFxFs, "effects", &why);
+    if (!built(fxProgram_, why, error)) return 0;
+    auto u = [this](const char* n) { return glGetUniformLocation(fxProgram_, n); };
+    fu_ = {u("uViewProj"), u("uEye"), u("uFogColour"), u("uFog"), u("uRound")};
+    return fxProgram_;
+}
+
+bool GlRenderer::buildAllPrograms(std::string* error) {
+    for (int mode = 0; mode < kMeshModes; ++mode)
+        if (!meshProgram(mode, error).id) return false;
+    for (int kind = 0; kind < kUiKinds; ++kind)
+        if (!uiProgram(kind, error).id) return false;
+    return skyProgram(error) && fxProgram(error);
+}
+
+bool GlRenderer::init(std::string* error) {
+    // The plain programs every picture uses; a driver that cannot build them is refused here.
+    if (!meshProgram(0, error).id || !uiProgram(0, error).id) return false;
 
     glGenVertexArrays(1, &emptyVao_);
 
@@ -502,62 +614,13 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
         glGenBuffers(1, &g.ibo);
     }
     g.source = mesh;
-    // Each triangle's normal (worked out from its corners, as it is drawn) rides on its last corner,
-    // where GL takes flat values from; a corner that already ends a face of another normal is copied.
-    const std::size_t count = mesh->positions.size();
-    std::vector<std::uint32_t> indices;
-    indices.reserve(mesh->indices.size());
-    for (std::uint32_t i : mesh->indices)
-        if (i < count) indices.push_back(i);
-    indices.resize(indices.size() / 3 * 3);
-    auto colourAt = [&](std::uint32_t i) {
-        const Colour c = i < mesh->colours.size() ? mesh->colours[i] : Colour{};
-        return std::array<unsigned char, 4>{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-    };
-    std::vector<std::uint32_t> source(count); // the mesh's vertex each drawn vertex copies
-    for (std::uint32_t i = 0; i < count; ++i)
-        source[i] = i;
-    std::vector<std::uint32_t> normals(count, 0);
-    std::vector<bool> ends(count, false);
-    g.smooth = false;
-    for (std::size_t t = 0; t < indices.size(); t += 3) {
-        std::uint32_t* tri = &indices[t];
-        const Vec3 a = mesh->positions[tri[0]], b = mesh->positions[tri[1]], c = mesh->positions[tri[2]];
-        const std::uint32_t n = packNormal(glm::cross(b - a, c - a));
-        if (colourAt(tri[0]) != colourAt(tri[1]) || colourAt(tri[0]) != colourAt(tri[2])) g.smooth = true;
-        // Turning the corners round keeps the winding: any corner may end the triangle.
-        int free = -1;
-        for (int k = 2; k >= 0 && free < 0; --k)
-            if (!ends[tri[k]] || normals[tri[k]] == n) free = k;
-        if (free < 0) {
-            source.push_back(source[tri[2]]);
-            normals.push_back(0);
-            ends.push_back(false);
-            tri[2] = static_cast<std::uint32_t>(source.size() - 1);
-            free = 2;
-        }
-        if (free != 2) std::rotate(tri, tri + free + 1, tri + 3);
-        ends[tri[2]] = true;
-        normals[tri[2]] = n;
-    }
-    // 20 bytes a vertex (24 with texture coordinates): position, packed normal, colour, half-float UV.
-    const bool textured = !mesh->uvs.empty();
-    const std::size_t stride = textured ? 24 : 20;
-    std::vector<unsigned char> vertices(source.size() * stride);
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        unsigned char* v = vertices.data() + i * stride;
-        const std::uint32_t from = source[i];
-        std::memcpy(v, &mesh->positions[from], 12);
-        std::memcpy(v + 12, &normals[i], 4);
-        std::memcpy(v + 16, colourAt(from).data(), 4);
-        if (textured) {
-            const Vec2 uv = from < mesh->uvs.size() ? mesh->uvs[from] : Vec2(0.0f);
-            const std::uint16_t half[2] = {glm::packHalf1x16(uv.x), glm::packHalf1x16(uv.y)};
-            std::memcpy(v + 20, half, 4);
-        }
-    }
+    const PackedMesh packed = pack(*mesh);
+    const std::vector<unsigned char>& vertices = packed.vertices;
+    const std::vector<std::uint32_t>& indices = packed.indices;
+    const std::size_t stride = packed.textured ? 24 : 20;
+    g.smooth = packed.smooth;
     // Short indices when they reach, as they do for all but the largest meshes.
-    const bool shortIndices = source.size() <= 65535;
+    const bool shortIndices = vertices.size() / stride <= 65535;
     g.indexCount = static_cast<int>(indices.size());
     g.indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     glBindVertexArray(g.vao);
@@ -576,7 +639,7 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
     attribute(0, 3, GL_FLOAT, GL_FALSE, s, 0);
     attribute(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, s, 12);
     attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, 16);
-    if (textured) {
+    if (packed.textured) {
         attribute(3, 2, GL_HALF_FLOAT, GL_FALSE, s, 20);
     } else {
         glDisableVertexAttribArray(3);
@@ -703,7 +766,7 @@ void GlRenderer::drawSky(const Mat4& viewProj) {
     // At the far plane, behind everything drawn so far; it writes no depth.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(skyProgram_);
+    glUseProgram(skyProgram());
     const Mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, &inv[0][0]);
     // The light's colour tints the sky too, so a tinted view (X-ray) reads as one picture.
@@ -738,7 +801,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
     // Each program gets the pass's shared values when it is first used in the pass.
     const MeshProgram* current = nullptr;
     auto use = [&](int mode) {
-        MeshProgram& p = mesh_[mode];
+        MeshProgram& p = meshProgram(mode);
         if (&p == current) return;
         current = &p;
         glUseProgram(p.id);
@@ -812,7 +875,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
 void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp) {
     if (scene_.lines.empty() && scene_.particles.empty() && scene_.shadows.empty()) return;
     const SkySettings& e = scene_.environment;
-    glUseProgram(fxProgram_);
+    glUseProgram(fxProgram());
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
     glUniform3f(fu_.fogColour, e.fog.r, e.fog.g, e.fog.b);
@@ -885,7 +948,7 @@ void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3
 
 void GlRenderer::drawGlows(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp, float pixel) {
     if (scene_.glows.empty()) return;
-    glUseProgram(fxProgram_);
+    glUseProgram(fxProgram());
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
     glUniform2f(fu_.fog, 1e9f, 2e9f); // a glow is meant to be seen at any range
@@ -1026,7 +1089,7 @@ void GlRenderer::gatherUi(World& world) {
 void GlRenderer::drawWorldUi(const Mat4& viewProj, Vec3 eye) {
     if (worldUi_.empty()) return;
     const SkySettings& e = scene_.environment;
-    glUseProgram(fxProgram_);
+    glUseProgram(fxProgram());
     glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(fu_.eye, eye.x, eye.y, eye.z);
     glUniform3f(fu_.fogColour, e.fog.r, e.fog.g, e.fog.b);
@@ -1075,7 +1138,7 @@ void GlRenderer::quad2D(const GuiRect& r, Colour c, float radius, float border, 
 
 void GlRenderer::flush2D(unsigned texture, int kind) {
     if (batch2D_.empty()) return;
-    glUseProgram(ui_[kind].id);
+    glUseProgram(uiProgram(kind).id);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch2D_.size() * sizeof(Vertex2D)),
                  batch2D_.data(), GL_STREAM_DRAW);
@@ -1091,9 +1154,11 @@ void GlRenderer::drawCommands(const std::vector<GuiCommand>& commands, int width
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiScreen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
     for (const UiProgram& p : ui_) {
+        if (!p.id) continue; // one built later is given the size then
         glUseProgram(p.id);
-        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(p.screen, uiScreen_.x, uiScreen_.y);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);

@@ -1,10 +1,12 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/Gui.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextRaster.h"
@@ -18,8 +20,10 @@ class Texture;
 // dropped once nothing holds them any more.
 class GlRenderer : public Renderer {
 public:
-    // Null with the compiler's or linker's message when the shaders do not build.
-    static std::unique_ptr<GlRenderer> create(std::string* error);
+    // Null with the compiler's or linker's message when the shaders do not build. Programs are
+    // built when first drawn with (the driver holds memory for each, and a picture needs few),
+    // read back from the `programCache` folder when it keeps them.
+    static std::unique_ptr<GlRenderer> create(std::string* error, std::filesystem::path programCache = {});
     ~GlRenderer() override;
 
     void render(World& world, int width, int height) override;
@@ -27,6 +31,9 @@ public:
 
     // Draws only the 2D commands (for a frame with no world, e.g. a loading splash).
     void drawGui(const std::vector<GuiCommand>& commands, int width, int height);
+    // Builds every program now; false with the first failure.
+    bool buildAllPrograms(std::string* error);
+    const ProgramCache& programs() const { return programs_; }
 
 private:
     GlRenderer() = default;
@@ -102,6 +109,7 @@ private:
     // Mesh programs by what they do: bits of a mode.
     static constexpr int kTextured = 1, kXray = 2, kUnlit = 4, kSmooth = 8, kMeshModes = 16;
     struct MeshProgram {
+        bool tried = false;
         unsigned id = 0;
         int model = -1, viewProj = -1, colour = -1, lightDir = -1, lightColour = -1, intensity = -1, ambient = -1,
             skyTint = -1, fogColour = -1, fog = -1, eye = -1, saturation = -1;
@@ -112,11 +120,21 @@ private:
     long pass_ = 0;
     static constexpr int kSample = 1, kRadial = 2, kUiKinds = 4;
     struct UiProgram {
+        bool tried = false;
         unsigned id = 0;
         int screen = -1;
     };
     UiProgram ui_[kUiKinds];
+    Vec2 uiScreen_{1.0f}; // the size the 2D programs draw for
     unsigned skyProgram_ = 0, fxProgram_ = 0;
+    bool skyTried_ = false, fxTried_ = false;
+    ProgramCache programs_;
+    // Each built on its first call; a failure goes to `error`, or to the log when there is none.
+    MeshProgram& meshProgram(int mode, std::string* error = nullptr);
+    UiProgram& uiProgram(int kind, std::string* error = nullptr);
+    unsigned skyProgram(std::string* error = nullptr);
+    unsigned fxProgram(std::string* error = nullptr);
+    static bool built(unsigned id, const std::string& why, std::string* error);
     unsigned emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, white_ = 0;
     struct {
         int invViewProj, sky, horizon, fog, toSun, sunColour;

@@ -295,7 +295,7 @@ std::string Landscape::validate() const {
 
 const Terrain& Landscape::ground(float* cellSize) const {
     if (const GroundCollider* g = object() ? object()->get<GroundCollider>() : nullptr) {
-        *cellSize = g->cellSize > 0 ? g->cellSize : 4.0f;
+        *cellSize = g->cellSize > 0 ? g->cellSize.get() : 4.0f;
         return g->terrain;
     }
     *cellSize = 4.0f;
@@ -357,7 +357,7 @@ void Landscape::build() const {
     float cell = 4;
     const Terrain& t = ground(&cell);
     const GroundCollider* collider = object() ? object()->get<GroundCollider>() : nullptr;
-    const float walkHalf = collider ? std::max(collider->size.x, collider->size.y) * 0.5f : size * 0.3f;
+    const float walkHalf = collider ? std::max(collider->size->x, collider->size->y) * 0.5f : size * 0.3f;
     const int cellsPerChunk = std::max(1, static_cast<int>(std::round(size / kChunks / cell)));
     const float chunkSize = static_cast<float>(cellsPerChunk) * cell;
     const float half = chunkSize * kChunks * 0.5f;

@@ -16,6 +16,7 @@ list(APPEND PLATFORM_SOURCES
   platform/render/NullRenderer.cpp
   platform/render/ParticleEmitter.cpp
   platform/render/PngEncoder.cpp
+  platform/render/ProgramCache.cpp
   platform/render/RenderList.cpp
   platform/render/RenderScene.cpp
   platform/render/SpringArm.cpp

@@ -17,7 +17,11 @@ float Canvas::scaleFactor(Vec2 screen) const {
     const float byWidth = std::log2(screen.x / referenceResolution.x);
     const float byHeight = std::log2(screen.y / referenceResolution.y);
     const float m = std::clamp(match, 0.0f, 1.0f);
-    return std::exp2(byWidth + (byHeight - byWidth) * m);
+    // A layout is made to hold down to 4:3 of its reference height across; a narrower (upright)
+    // screen is fitted by its width, so nothing runs off its sides. With the default blend this
+    // changes no screen wider than it is tall.
+    const float narrowest = referenceResolution.y * 4.0f / 3.0f;
+    return std::min(std::exp2(byWidth + (byHeight - byWidth) * m), screen.x / narrowest);
 }
 
 void Canvas::onCreate() {

@@ -8,8 +8,8 @@ namespace dh {
 
 // The root of a widget tree. A screen canvas covers the screen; widgets are laid out in its
 // reference pixels, scaled with the screen: by width (match 0), height (match 1) or between them
-// (0.5, a geometric blend), so a layout made for 1280 x 720 holds from 4:3 to 21:9 and in
-// portrait. Canvases draw and take touches in `sortOrder`, higher on top.
+// (0.5, a geometric blend), so a layout made for 1280 x 720 holds from 4:3 to 21:9; a screen
+// narrower than 4:3 of the reference height (upright) is fitted by its width. Canvases draw and take touches in `sortOrder`, higher on top.
 // A world-space canvas (worldSpace) lies in its object's XY plane instead, `unitsPerPixel` world
 // units per canvas pixel, centred on its pivot (health bars over heads); it takes no touches.
 class Canvas : public Component {

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ public:
         std::function<void(int key)> onKey;
         // Draws over each picture only (a replay's caption).
         std::function<void()> overlay;
+        // Where the renderer keeps its linked programs between runs; empty compiles them each run.
+        std::filesystem::path programCache;
     };
     static std::unique_ptr<Window> open(const Options& options, std::string* error);
     ~Window();

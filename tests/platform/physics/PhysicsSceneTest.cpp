@@ -39,9 +39,9 @@ TEST(PhysicsScene, ComponentsTakeTheirFieldsFromSceneFiles) {
     EXPECT_EQ(g->layer, 8);
     EXPECT_EQ(g->size, Vec2(300, 200));
     EXPECT_EQ(g->cellSize, 5);
-    EXPECT_EQ(g->terrain.amplitude, 2.5f);
-    EXPECT_EQ(g->terrain.wavelength, 70);
-    EXPECT_EQ(g->terrain.seed, 4);
+    EXPECT_EQ(g->terrain->amplitude, 2.5f);
+    EXPECT_EQ(g->terrain->wavelength, 70);
+    EXPECT_EQ(g->terrain->seed, 4);
 
     SceneObject& dino = *scene.roots[1];
     auto* rb = dino.get<RigidBody>();

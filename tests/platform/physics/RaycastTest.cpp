@@ -196,6 +196,62 @@ TEST_F(RaycastTest, ACollidersBulletPoseFollowsWhateverMovesAboveIt) {
     }
 }
 
+// A collider's settings written while it runs reach Bullet at the next sync although nothing
+// moved: a ray along +Z at `probe` hits the changed collider (or stops hitting it). Standing
+// colliders around keep the sync on its path for a world where little moves.
+TEST_F(RaycastTest, ACollidersSettingsChangedWhileItRunsReachBulletWithoutAMove) {
+    struct Case {
+        const char* name;
+        Vec3 probe;
+        bool hitBefore, hitAfter;
+        std::function<void(Collider& target)> change;
+        bool sphere = false; // a sphere of radius 1, else a unit box
+    };
+    auto boxOf = [](Collider& c) -> BoxCollider& { return static_cast<BoxCollider&>(c); };
+    const Case cases[] = {
+        {"BoxGrows", {1.5f, 0, 0}, false, true, [&](Collider& c) { boxOf(c).size = Vec3(4.0f); }},
+        {"CentreShifts", {3, 0, 0}, false, true, [](Collider& c) { c.center = Vec3(3, 0, 0); }},
+        {"BecomesATrigger", {0, 0, 0}, true, false, [](Collider& c) { c.isTrigger = true; }},
+        {"GoesToALayerTheRayLeavesOut", {0, 0, 0}, true, false, [](Collider& c) { c.layer = 5; }},
+        {"SphereShrinks", {0, 0.8f, 0}, true, false,
+         [](Collider& c) { static_cast<SphereCollider&>(c).radius = 0.5f; }, true},
+    };
+    for (int i = 0; i < 20; ++i)
+        box("Tree", {static_cast<float>(i) * 3 - 30, 0, 40}, Vec3(0.5f));
+    for (const bool body : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (body ? " (part of a body)" : ""));
+            SceneObject* holder = world.createObject("Holder");
+            holder->setPosition({0, 0, 10});
+            if (body) holder->add<RigidBody>()->isKinematic = true;
+            SceneObject* target = c.sphere ? sphere("Target", {0, 0, 10}, 1.0f, holder)
+                                           : box("Target", {0, 0, 10}, Vec3(1.0f), 0, holder);
+            RaycastHit hit;
+            auto hits = [&] { return physics().raycast(c.probe, forward, 20, hit, 1u) && hit.object() == target; };
+            frames(1);
+            ASSERT_EQ(hits(), c.hitBefore);
+            c.change(*target->get<Collider>());
+            frames(1);
+            EXPECT_EQ(hits(), c.hitAfter);
+            world.destroy(holder);
+            frames(1);
+        }
+    }
+}
+
+// The player crouching (a lower capsule) is seen by rays at once, standing still.
+TEST_F(RaycastTest, ACharacterThatCrouchesInPlaceIsHitLower) {
+    CharacterController* cc = player({0, 0, 10});
+    frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({0, 1.8f, 0}, forward, 20, hit));
+    cc->height = 1.0f;
+    cc->center = Vec3(0, 0.5f, 0);
+    frames(1);
+    EXPECT_FALSE(physics().raycast({0, 1.8f, 0}, forward, 20, hit));
+    EXPECT_TRUE(physics().raycast({0, 0.5f, 0}, forward, 20, hit));
+}
+
 TEST_F(RaycastTest, RaysThatHitNothingLeaveTheHitAlone) {
     box("Box", {0, 0, 5}, Vec3(1.0f));
     const float nan = std::numeric_limits<float>::quiet_NaN();

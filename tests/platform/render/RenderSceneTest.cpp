@@ -152,7 +152,7 @@ TEST(Landscape, FollowsTheGroundColliderAndKeepsClearingsFree) {
     for (const auto& chunk : l.chunks())
         for (const Vec3& p : chunk.near->positions) {
             if (glm::length(Vec2(p.x - 30, p.z - 30)) < 6.0f) {
-                ASSERT_NEAR(p.y, g.terrain.height(p.x, p.z), 1e-3f) << p.x << "," << p.z;
+                ASSERT_NEAR(p.y, g.terrain->height(p.x, p.z), 1e-3f) << p.x << "," << p.z;
             }
         }
 }

@@ -334,8 +334,9 @@ TEST_F(UiTest, AnchorsHoldAcrossAspectRatios) {
     for (Vec2 screen : screens) {
         ui().setScreenSize(screen);
         world.step(dt);
-        // Halfway (in octaves) between matching the width and matching the height of 1280 x 720.
-        const float s = std::sqrt(screen.x / 1280 * screen.y / 720);
+        // Halfway (in octaves) between matching the width and matching the height of 1280 x 720;
+        // upright, fitted to the width, as if it were 960 (4:3 of 720) across.
+        const float s = std::min(std::sqrt(screen.x / 1280 * screen.y / 720), screen.x / 960);
         const UiRect corner{screen.x - 220 * s, 20 * s, 200 * s, 80 * s};
         const UiRect panel{20 * s, 20 * s, screen.x - 40 * s, screen.y - 40 * s};
         const UiRect foot{screen.x / 2 - 150 * s, screen.y - 20 * s - 60 * s, 300 * s, 50 * s};
