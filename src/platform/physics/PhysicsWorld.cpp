@@ -116,6 +116,15 @@ struct GatheredMove {
     std::vector<TerrainGrid::Patch> patches; // one per ground, in `grounds` order
 };
 
+// Bullet's contact pools sized for a level (tens of bodies), not its default 4096 each (4 MB held
+// from the start); beyond them Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -136,7 +145,7 @@ struct PhysicsWorld::Impl {
     GatheredMove move;
     std::vector<const btDbvtNode*> stack; // for searches of the broadphase's trees
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
