@@ -855,7 +855,7 @@ TEST_F(GlRenderTest, ShotWritesThePictureOfTheLastFrameAndRefusesBadArguments) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 200);
     EXPECT_EQ(picture->height(), 100);
-    const Picture shot{200, 100, picture->rgba()};
+    const Picture shot{200, 100, picture->pixels()};
     EXPECT_GT(shot.distinctColours(), 40);
 
     const struct {
@@ -883,7 +883,7 @@ Picture decodePng(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     auto t = Texture::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    return t ? Picture{t->width(), t->height(), t->rgba()} : Picture{};
+    return t ? Picture{t->width(), t->height(), t->pixels()} : Picture{};
 }
 
 // Shots of the real gameplay scene: the mission screen of a grass, a desert and a snow level, and
