@@ -6,6 +6,7 @@ list(APPEND GAME_SOURCES
   menus/Disable_own.cpp
   menus/FPSDisplay.cpp
   menus/GunDetails_script.cpp
+  menus/GunPriceLabel.cpp
   menus/Guns_pop.cpp
   menus/Lightflicker.cpp
   menus/Loading_Scripts.cpp

@@ -453,18 +453,23 @@ bool PrefsStore::write(std::string_view key, Value value) {
         Log::line("prefs: refused to store '" + std::string(key) + "': not UTF-8 text");
         return false;
     }
+    auto it = cache_.find(key);
+    // The file holds this value already: a commit (and its wait for the disk) would change nothing.
+    if (it != cache_.end() && it->second == value && !unsaved_.contains(key)) return true;
     const bool stored = bindAndStep(key, value);
     const std::string failure = stored ? "" : sqlite3_errmsg(db_);
 
-    if (auto it = cache_.find(key); it != cache_.end()) {
+    if (it != cache_.end()) {
         it->second = std::move(value);
     } else {
         cache_.emplace(std::string(key), std::move(value));
     }
     if (!stored) {
+        unsaved_.emplace(key);
         Log::line("prefs: could not store '" + std::string(key) + "': " + failure);
         return false;
     }
+    if (const auto u = unsaved_.find(key); u != unsaved_.end()) unsaved_.erase(u);
     return true;
 }
 
@@ -483,6 +488,7 @@ bool PrefsStore::replaceAll(const std::vector<Entry>& all, std::string* error) {
         if (!bindAndStep(entry.key, entry.value)) return failed("write");
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("commit");
     cache_.clear();
+    unsaved_.clear();
     for (const Entry& entry : all) cache_.insert_or_assign(entry.key, entry.value);
     return true;
 }

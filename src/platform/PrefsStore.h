@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,8 +17,9 @@ struct sqlite3_stmt;
 namespace dh {
 
 // The game's persistent key-value store: typed ints, floats and strings in one SQLite table
-// `prefs(key, type, value)`. Every write is committed before the setter returns; reads come from
-// a cache loaded at open. Keys are never deleted.
+// `prefs(key, type, value)`. Every write is committed before the setter returns (one that would
+// leave the file as it is skips the commit); reads come from a cache loaded at open. Keys are
+// never deleted.
 class PrefsStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -78,6 +80,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* upsert_;
     std::map<std::string, Value, std::less<>> cache_;
+    std::set<std::string, std::less<>> unsaved_; // keys whose last write did not reach the file
     std::filesystem::path path_;
 };
 

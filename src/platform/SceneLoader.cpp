@@ -1,6 +1,7 @@
 #include "platform/SceneLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -484,7 +485,20 @@ private:
     std::vector<SceneObject*> recordedTargets_;
 };
 
+namespace {
+struct Spares {
+    StringMap<std::unique_ptr<SceneObject>> ready; // an empty slot: handed out, not made again yet
+    std::vector<std::pair<std::uint64_t, std::string>> wanted; // hand-out number, template
+    std::uint64_t handedOut = 0;
+};
+Spares& spares() {
+    static Spares s;
+    return s;
+}
+} // namespace
+
 void SceneLoader::clearCaches() {
+    spares() = Spares{};
     compiledTemplates().clear();
     templateCache().clear();
 }
@@ -554,12 +568,16 @@ bool SceneLoader::parseScene(const std::string& label, const std::string& text, 
 
 namespace {
 void prepareNamedTemplates(SceneObject& tree) {
-    forEachField(tree, [](Component& c, const FieldInfo& f) {
+    const auto prepare = [](const std::string& name) {
+        SceneLoader::prepareTemplate(name);
+        SceneLoader::keepSpare(name);
+    };
+    forEachField(tree, [&](Component& c, const FieldInfo& f) {
         if (f.valueType == typeid(TemplateRef))
-            SceneLoader::prepareTemplate(static_cast<const TemplateRef*>(f.address(c))->name);
+            prepare(static_cast<const TemplateRef*>(f.address(c))->name);
         else if (f.valueType == typeid(std::vector<TemplateRef>))
             for (const TemplateRef& ref : *static_cast<const std::vector<TemplateRef>*>(f.address(c)))
-                SceneLoader::prepareTemplate(ref.name);
+                prepare(ref.name);
     });
 }
 } // namespace
@@ -579,18 +597,55 @@ void SceneLoader::prepareTemplate(const std::string& templateName) {
     if (proto) prepareNamedTemplates(*proto);
 }
 
+void SceneLoader::keepSpare(const std::string& templateName) {
+    auto& cache = compiledTemplates();
+    const auto it = cache.find(templateName);
+    if (it == cache.end()) return;
+    auto& slot = spares().ready[templateName];
+    // A copy that fails is left for instantiate to report.
+    try {
+        if (!slot) slot = Builder::copy(*it->second);
+    } catch (const FieldError&) {
+    } catch (const Json::exception&) {
+    }
+}
+
+std::uint64_t SceneLoader::sparesHandedOut() {
+    return spares().handedOut;
+}
+
+void SceneLoader::makeSpares(std::uint64_t before) {
+    auto& wanted = spares().wanted;
+    const auto due = std::find_if(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first >= before; });
+    for (auto w = wanted.begin(); w != due; ++w) keepSpare(w->second);
+    wanted.erase(wanted.begin(), due);
+}
+
 bool SceneLoader::templateReady(const std::string& templateName) {
     return compiledTemplates().contains(templateName);
 }
 
 namespace {
 // Reads every template the fields of a new scene name (bullets, traces, blood, and what those
-// name in turn), so the first shot does not stall on reading and checking files.
+// name in turn) and keeps a spare copy of each, so a shot neither reads files nor copies a bullet.
+// A spare given away is made again a few frames later, not in the frame that took it nor in the
+// next one, where what was copied starts.
 class TemplateWarmup : public WorldSystem {
 public:
     void sceneLoaded(World& world) override {
         for (std::size_t i = 0; i < world.rootCount(); ++i) prepareNamedTemplates(*world.root(i));
+        handedOut_.fill(SceneLoader::sparesHandedOut());
     }
+    void step(World& world) override {
+        // The count of spares handed out by the end of the frame `refillDelay` frames ago.
+        std::uint64_t& then = handedOut_[static_cast<std::size_t>(world.frame()) % handedOut_.size()];
+        SceneLoader::makeSpares(then);
+        then = SceneLoader::sparesHandedOut();
+    }
+
+private:
+    static constexpr std::size_t refillDelay = 4;
+    std::array<std::uint64_t, refillDelay> handedOut_{};
 };
 
 const bool templateWarmupRegistered =
@@ -603,6 +658,11 @@ std::unique_ptr<SceneObject> SceneLoader::instantiate(const std::string& templat
         auto& cache = compiledTemplates();
         auto it = cache.find(templateName);
         if (it == cache.end()) it = cache.emplace(templateName, Builder::compile(templateName)).first;
+        Spares& kept = spares();
+        if (auto spare = kept.ready.find(templateName); spare != kept.ready.end() && spare->second) {
+            kept.wanted.emplace_back(kept.handedOut++, templateName);
+            return std::move(spare->second);
+        }
         return Builder::copy(*it->second);
     } catch (const LoadError& e) {
         if (error) *error = e.what();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ public:
     static void prepareTemplate(const std::string& templateName);
     // Whether the template has been read and checked (by a copy or a preparation).
     static bool templateReady(const std::string& templateName);
+    // One copy of a prepared template is kept made ahead, so that a copy wanted in the middle of a
+    // frame (a shot's bullet) is handed over instead of made then. instantiate() gives the spare
+    // away; makeSpares() makes new ones for the spares given away before the `before`-th hand-out.
+    static void keepSpare(const std::string& templateName);
+    static std::uint64_t sparesHandedOut();
+    static void makeSpares(std::uint64_t before);
     // Forgets every template read or compiled so far, for tools that rewrite template files while
     // they run (the fuzzers).
     static void clearCaches();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
 
@@ -246,4 +247,31 @@ TEST_F(MenuFlowTest, ContinueGivesWayToPlay) {
 }
 
 } // namespace
+// The background dinosaurs take turns: the next one walks in while the last walks off, and the
+// two never pass through each other, round the whole ring and again.
+TEST_F(MenuFlowTest, TheMenuDinosaursNeverWalkThroughEachOther) {
+    load("MainMenu");
+    const char* const names[] = {"MenuDino1", "MenuDino2", "MenuDino3"};
+    float closest = 1e9f;
+    int turns = 0;
+    bool wasFirst = true;
+    for (int frame = 0; frame < 60 * 150; ++frame) {
+        run(1);
+        std::vector<const SceneObject*> up;
+        for (const char* n : names)
+            if (const SceneObject* d = at(n); d && d->activeInHierarchy()) up.push_back(d);
+        for (std::size_t i = 0; i < up.size(); ++i)
+            for (std::size_t j = i + 1; j < up.size(); ++j) {
+                Vec3 d = up[i]->position() - up[j]->position();
+                d.y = 0;
+                closest = std::min(closest, glm::length(d));
+            }
+        const bool first = at("MenuDino1")->activeInHierarchy();
+        turns += first && !wasFirst;
+        wasFirst = first;
+    }
+    EXPECT_GE(turns, 1) << "the ring came round to the first again";
+    EXPECT_GT(closest, 8.0f) << "metres between two dinosaurs on the menu at their closest";
+}
+
 } // namespace dh::test

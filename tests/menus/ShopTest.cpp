@@ -70,6 +70,27 @@ TEST_F(ShopTest, BuyingTakesThePriceOnlyWhenTheBalanceCoversIt) {
     }
 }
 
+// The gun list tells owned guns from those still for sale, and changes the moment one is bought or
+// unlocked by videos.
+TEST_F(ShopTest, TheGunListMarksOwnedGunsAtOnce) {
+    const auto price = [this](int button) {
+        return text("Menu/GunShop/GunList/Content/Gun" + std::to_string(button) + "/Price");
+    };
+    open(20000);
+    EXPECT_EQ(price(1), "OWNED") << "the first gun is given at the first opening";
+    EXPECT_EQ(price(2), "5000");
+    EXPECT_EQ(price(14), "16000");
+    pressGun(1);
+    menu("Buy_weapon");
+    run(1);
+    EXPECT_EQ(price(2), "OWNED");
+    EXPECT_EQ(price(3), "6000");
+    pressGun(12);
+    for (int i = 0; i < 5; ++i) paidVideo();
+    run(1);
+    EXPECT_EQ(price(13), "OWNED");
+}
+
 TEST_F(ShopTest, FivePaidVideosUnlockGunThirteenAndTheLabelStaysAtFour) {
     open(200);
     pressGun(12);

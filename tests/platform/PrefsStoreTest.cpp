@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -449,7 +450,42 @@ TEST_F(PrefsStoreTest, FailedWriteIsReportedAndStillReadsBack) {
     EXPECT_EQ(store->getInt("TCoins"), 900);
     EXPECT_EQ(countLinesWith("could not store 'TCoins'"), 1u);
     other.exec("ROLLBACK");
+    // The same value again is not taken for one the file already holds.
     EXPECT_TRUE(store->setInt("TCoins", 900));
+    EXPECT_EQ(other.rows("SELECT value FROM prefs WHERE key = 'TCoins'"),
+              (std::vector<std::vector<std::string>>{{"900"}}));
+}
+
+// A write that would leave the file as it is returns at once, without a commit: it succeeds even
+// while another connection holds the file, and anything new still waits for the file.
+TEST_F(PrefsStoreTest, AWriteThatChangesNothingSkipsTheCommit) {
+    auto store = openFile();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->setInt("Lev", 3));
+    ASSERT_TRUE(store->setFloat("G4", 0.5f));
+    ASSERT_TRUE(store->setString("Name", "rex"));
+    RawDb other(file());
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    struct Case {
+        const char* what;
+        std::function<bool()> write;
+        bool needsTheFile;
+    };
+    const Case cases[] = {
+        {"the same int", [&] { return store->setInt("Lev", 3); }, false},
+        {"the same float", [&] { return store->setFloat("G4", 0.5f); }, false},
+        {"the same text", [&] { return store->setString("Name", "rex"); }, false},
+        {"adding nothing", [&] { return store->addInt("Lev", 0); }, false},
+        {"the same number as another type", [&] { return store->setFloat("Lev", 3.0f); }, true},
+        {"a missing key at its default", [&] { return store->setInt("Fresh", 0); }, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.write(), !c.needsTheFile) << c.what;
+    other.exec("ROLLBACK");
+    // What failed above still reaches the file when it is written again, though it reads back already.
+    EXPECT_TRUE(store->setInt("Fresh", 0));
+    EXPECT_TRUE(store->setFloat("Lev", 3.0f));
+    EXPECT_EQ(other.rows("SELECT type, value FROM prefs WHERE key IN ('Fresh', 'Lev') ORDER BY key"),
+              (std::vector<std::vector<std::string>>{{"int", "0"}, {"float", "3.0"}}));
 }
 
 class PrefsDefaultPathTest : public PrefsStoreTest {

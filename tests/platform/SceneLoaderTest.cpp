@@ -129,6 +129,30 @@ TEST_F(SceneLoaderTest, ACopyMadeAtRunTimeEqualsTheTemplateBuiltFromItsFile) {
     }
 }
 
+// A template the scene names is copied ahead; what a frame gets handed must be a whole copy of its
+// own, however many are taken in a frame, whatever was done to the ones handed out before.
+TEST_F(SceneLoaderTest, CopiesMadeAheadAreWholeAndTheirOwn) {
+    load(R"([{"template": "Test/Pack"}, {"name": "Gun", "components": [{"type": "TestFields", "Spawn": "Test/Pack"}]}])");
+    const Json built = dump(*world.findByName("Pack"));
+    std::vector<SceneObject*> made;
+    for (int frame = 0; frame < 8; ++frame) {
+        for (int copy = 0; copy < (frame % 3 == 0 ? 3 : 1); ++copy) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " copy " << copy);
+            SceneObject* pack = world.instantiate("Test/Pack");
+            ASSERT_NE(pack, nullptr);
+            EXPECT_EQ(std::find(made.begin(), made.end(), pack), made.end());
+            EXPECT_EQ(dump(*pack), built);
+            auto* leader = pack->findChild("Leader")->get<TestFields>();
+            ASSERT_EQ(leader->Targets.size(), 3u);
+            EXPECT_EQ(leader->Targets[0].get(), pack->findChild("Follower"));
+            leader->Count = 99;
+            pack->findChild("Leader")->setLocalPosition(Vec3(7, 7, 7));
+            made.push_back(pack);
+        }
+        frames(1);
+    }
+}
+
 TEST_F(SceneLoaderTest, AMissingOrBrokenTemplateAtRunTimeIsOneLogLine) {
     for (const char* name : {"Test/NoSuchTemplate", "Test/Broken", "../escape", "Test/Self", "Test/PingA"}) {
         SCOPED_TRACE(name);

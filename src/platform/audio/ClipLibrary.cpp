@@ -1,5 +1,8 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -693,7 +696,13 @@ void ClipLibrary::prepareAll() const {
 void ClipLibrary::prepareAllInBackground() const {
     std::call_once(preparing_, [this] {
         preparingAll_ = true;
-        preparer_ = std::thread([this] { prepareAll(); });
+        preparer_ = std::thread([this] {
+            // Work ahead of need: on a busy machine the window's opening and the scene's load, on
+            // the other threads, go first (a clip asked for before this thread reached it is made
+            // by whoever asks).
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+            prepareAll();
+        });
     });
 }
 

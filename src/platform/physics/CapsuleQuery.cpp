@@ -134,11 +134,46 @@ bool insideTriangle(Vec3 p, const Vec3 (&tri)[3], Vec3 n) {
     return true;
 }
 
+// The rounded edges' capsules lie within this of where they are: boxes grown by it keep every
+// entry that the exact tests accept.
+constexpr float edgeMargin = 1e-3f;
+
+SweptTriangle sweptTriangle(const Vec3 (&tri)[3], Vec3 a, float r) {
+    SweptTriangle out;
+    out.core = a;
+    out.radius = r;
+    out.aa = glm::dot(a, a);
+    const Vec3 reach(r + edgeMargin);
+    auto box = [&](int i, Vec3 u, Vec3 v) {
+        out.lo[i] = glm::min(u, v) - reach;
+        out.hi[i] = glm::max(u, v) + reach;
+    };
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 p = tri[k], q = tri[(k + 1) % 3], e = q - p;
+        Vec3 m = glm::cross(e, a);
+        const float len = glm::length(m);
+        out.ee[k] = glm::dot(e, e);
+        out.ea[k] = glm::dot(e, a);
+        out.det[k] = out.ee[k] * out.aa - out.ea[k] * out.ea[k];
+        out.wall[k] = len > tiny && out.det[k] > tiny;
+        if (len > tiny) {
+            m /= len;
+            if (glm::dot(m, tri[(k + 2) % 3] - p) > 0) m = -m;
+        }
+        out.side[k] = m;
+        box(k, p + a, q + a);
+        box(3 + k, p - a, q - a);
+        box(6 + k, p - a, p + a);
+    }
+    return out;
+}
+
 // Where the ray (unit d) from outside first enters the triangle swept along the capsule's core and
 // grown by its radius: where the moving capsule first touches the triangle, with the normal there
 // and the touching point on the triangle.
-bool entry(const Capsule& cap, Vec3 d, float limit, const Vec3 (&tri)[3], Vec3 n, CapsuleContact& hit) {
-    const Vec3 o = cap.center, a = cap.axis * cap.halfHeight;
+bool entry(const Capsule& cap, Vec3 d, float limit, const Vec3 (&tri)[3], Vec3 n, const SweptTriangle& sw,
+           CapsuleContact& hit) {
+    const Vec3 o = cap.center, a = sw.core;
     const float r = cap.radius;
     float t = 0;
     Vec3 on;
@@ -149,20 +184,14 @@ bool entry(const Capsule& cap, Vec3 d, float limit, const Vec3 (&tri)[3], Vec3 n
             hit = {t, m, on - shift};
             return true;
         }
-    const float aa = glm::dot(a, a);
+    const float aa = sw.aa;
     for (int k = 0; k < 3; ++k) {
-        const Vec3 p = tri[k], e = tri[(k + 1) % 3] - p;
-        Vec3 m = glm::cross(e, a);
-        const float len = glm::length(m);
-        if (len <= tiny) continue;
-        m /= len;
-        if (glm::dot(m, tri[(k + 2) % 3] - p) > 0) m = -m;
+        if (!sw.wall[k]) continue;
+        const Vec3 p = tri[k], e = tri[(k + 1) % 3] - p, m = sw.side[k];
         if (!rayOffsetPlane(o, d, p, m, r, limit, t, on)) continue;
         // on - p = u e + s a with u, s in [0, 1] and [-1, 1].
         const Vec3 w = on - p;
-        const float ee = glm::dot(e, e), ea = glm::dot(e, a), ew = glm::dot(e, w), aw = glm::dot(a, w);
-        const float det = ee * aa - ea * ea;
-        if (det <= tiny) continue;
+        const float ee = sw.ee[k], ea = sw.ea[k], ew = glm::dot(e, w), aw = glm::dot(a, w), det = sw.det[k];
         const float u = (ew * aa - ea * aw) / det, s = (ee * aw - ea * ew) / det;
         if (u >= 0 && u <= 1 && s >= -1 && s <= 1) {
             hit = {t, m, p + e * u};
@@ -174,7 +203,10 @@ bool entry(const Capsule& cap, Vec3 d, float limit, const Vec3 (&tri)[3], Vec3 n
     bool found = false;
     float best = limit;
     Vec3 shiftOfBest(0.0f), u0(0.0f), v0(0.0f);
-    auto consider = [&](Vec3 u, Vec3 v, Vec3 shift) {
+    // An entry within `best` lies in the ray's box up to there and in the capsule's box.
+    Vec3 rayLo = glm::min(o, o + d * best), rayHi = glm::max(o, o + d * best);
+    auto consider = [&](int box, Vec3 u, Vec3 v, Vec3 shift) {
+        if (glm::any(glm::greaterThan(rayLo, sw.hi[box])) || glm::any(glm::lessThan(rayHi, sw.lo[box]))) return;
         float tc = 0;
         if (rayCapsule(o, d, u, v, r, tc) && tc <= best) {
             best = tc;
@@ -182,21 +214,22 @@ bool entry(const Capsule& cap, Vec3 d, float limit, const Vec3 (&tri)[3], Vec3 n
             u0 = u;
             v0 = v;
             found = true;
+            rayLo = glm::min(o, o + d * best);
+            rayHi = glm::max(o, o + d * best);
         }
     };
     // The capsules around one end's edges lie within r of that end's plane: a ray staying farther
     // from it cannot enter them.
     auto nearPlane = [&](Vec3 shift) {
-        constexpr float margin = 1e-3f;
         const float start = glm::dot(n, o - tri[0] - shift), end = start + glm::dot(n, d) * limit;
-        return std::min(start, end) <= r + margin && std::max(start, end) >= -r - margin;
+        return std::min(start, end) <= r + edgeMargin && std::max(start, end) >= -r - edgeMargin;
     };
     const bool upper = nearPlane(a), lower = nearPlane(-a);
     for (int k = 0; k < 3; ++k) {
         const Vec3 p = tri[k], q = tri[(k + 1) % 3];
-        if (upper) consider(p + a, q + a, a);
-        if (lower) consider(p - a, q - a, -a);
-        consider(p - a, p + a, Vec3(0.0f));
+        if (upper) consider(k, p + a, q + a, a);
+        if (lower) consider(3 + k, p - a, q - a, -a);
+        consider(6 + k, p - a, p + a, Vec3(0.0f));
     }
     if (!found) return false;
     const Vec3 at = o + d * best;
@@ -300,13 +333,9 @@ bool overlapTriangle(const Capsule& cap, const Vec3 (&tri)[3], CapsuleContact& c
     return overlapTriangle(cap, prepare(tri), contact);
 }
 
-bool sweepTriangle(const Capsule& cap, Vec3 dir, float maxDistance, const Triangle& tri, CapsuleContact& hit) {
+bool sweepNearTriangle(const Capsule& cap, Vec3 dir, float maxDistance, const Triangle& tri, float s0, float reach,
+                       SweptTriangle* swept, CapsuleContact& hit) {
     const Vec3 n = tri.normal;
-    if (n == Vec3(0.0f)) return false;
-    // Clear of the triangle's plane on one side all the way: it cannot touch the triangle.
-    const float reach = cap.radius + cap.halfHeight * std::abs(glm::dot(n, cap.axis));
-    const float s0 = glm::dot(n, cap.center - tri.v[0]), s1 = s0 + glm::dot(n, dir) * maxDistance;
-    if ((s0 > reach && s1 > reach) || (s0 < -reach && s1 < -reach)) return false;
     if (beyondAnEdge(cap, dir * maxDistance, tri)) return false;
     CapsuleContact start;
     if (std::abs(s0) < reach && overlapTriangle(cap, tri, start)) {
@@ -315,8 +344,12 @@ bool sweepTriangle(const Capsule& cap, Vec3 dir, float maxDistance, const Triang
         hit.distance = 0;
         return true;
     }
+    const Vec3 core = cap.axis * cap.halfHeight;
+    SweptTriangle own;
+    SweptTriangle& sw = swept ? *swept : own;
+    if (!swept || sw.radius != cap.radius || sw.core != core) sw = sweptTriangle(tri.v, core, cap.radius);
     CapsuleContact c;
-    if (!entry(cap, dir, maxDistance, tri.v, n, c) || glm::dot(c.normal, dir) > -1e-4f) return false; // grazing
+    if (!entry(cap, dir, maxDistance, tri.v, n, sw, c) || glm::dot(c.normal, dir) > -1e-4f) return false; // grazing
     hit = c;
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "platform/Math.h"
 
 namespace dh {
@@ -33,8 +35,40 @@ struct Triangle {
 };
 Triangle prepare(const Vec3 (&tri)[3]);
 
+// What sweeps of one capsule need of a triangle besides the triangle itself, worked out once for
+// many sweeps of that capsule (a character's, move after move): the faces that the triangle's
+// edges sweep along the capsule's core, and the boxes of the capsules around the swept triangle's
+// rounded edges.
+struct SweptTriangle {
+    Vec3 core{0.0f};  // the capsule's axis times its half height
+    float radius = -1; // the capsule's radius; none yet
+    float aa = 0;      // core · core
+    bool wall[3] = {}; // edge k sweeps a face: it does not run along the core
+    Vec3 side[3];      // that face's outward unit normal
+    float ee[3], ea[3], det[3];
+    Vec3 lo[9], hi[9]; // upper edges, lower edges, then the cores through the corners
+};
+
 bool sweepTriangle(const Capsule& capsule, Vec3 dir, float maxDistance, const Vec3 (&tri)[3], CapsuleContact& hit);
-bool sweepTriangle(const Capsule& capsule, Vec3 dir, float maxDistance, const Triangle& tri, CapsuleContact& hit);
+// The rest of a sweep whose capsule, reaching `reach` along the triangle's normal from its centre
+// at `side` above the triangle's plane, does not stay clear of that plane.
+// `swept` (may be null) keeps what it needs for this capsule from sweep to sweep.
+bool sweepNearTriangle(const Capsule& capsule, Vec3 dir, float maxDistance, const Triangle& tri, float side,
+                       float reach, SweptTriangle* swept, CapsuleContact& hit);
+// Inline: most triangles of a ground's cell are passed clear of their plane.
+inline bool sweepTriangle(const Capsule& capsule, Vec3 dir, float maxDistance, const Triangle& tri, SweptTriangle* swept,
+                          CapsuleContact& hit) {
+    const Vec3 n = tri.normal;
+    if (n == Vec3(0.0f)) return false;
+    const float reach = capsule.radius + capsule.halfHeight * std::abs(glm::dot(n, capsule.axis));
+    const float s0 = glm::dot(n, capsule.center - tri.v[0]), s1 = s0 + glm::dot(n, dir) * maxDistance;
+    // Clear of the triangle's plane on one side all the way: it cannot touch the triangle.
+    if ((s0 > reach && s1 > reach) || (s0 < -reach && s1 < -reach)) return false;
+    return sweepNearTriangle(capsule, dir, maxDistance, tri, s0, reach, swept, hit);
+}
+inline bool sweepTriangle(const Capsule& capsule, Vec3 dir, float maxDistance, const Triangle& tri, CapsuleContact& hit) {
+    return sweepTriangle(capsule, dir, maxDistance, tri, nullptr, hit);
+}
 
 // How deep the capsule overlaps the triangle (false when it does not) and which way it leaves:
 // along the shortest way out of the triangle, or up its face when its core crosses it.

@@ -36,15 +36,6 @@ Vec3 CharacterController::worldCenter() const {
     return object()->transformPoint(center);
 }
 
-float CharacterController::scaledRadius() const {
-    return capsuleRadius(radius, worldScaleOf(*object()));
-}
-
-float CharacterController::scaledHeight() const {
-    const Vec3 s = worldScaleOf(*object());
-    return capsuleHeight(height, capsuleRadius(radius, s), s);
-}
-
 std::unique_ptr<btCollisionShape> CharacterController::makeShape(Vec3 scale) const {
     const Vec3 s = glm::abs(scale);
     const float r = capsuleRadius(radius, s);
@@ -66,8 +57,13 @@ int CharacterController::move(Vec3 motion) {
         return None;
     }
     if (!finite(motion)) motion = Vec3(0.0f);
-    const Shape shape{scaledRadius(), scaledHeight(), std::max(1e-3f, skinWidth),
-                      std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f))),
+    if (!(slopeLimit == slopeSeen_)) {
+        slopeSeen_ = slopeLimit;
+        slopeCos_ = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+    }
+    const Vec3 scale = worldScaleOf(*object());
+    const float scaledRadius = capsuleRadius(radius, scale);
+    const Shape shape{scaledRadius, capsuleHeight(height, scaledRadius, scale), std::max(1e-3f, skinWidth), slopeCos_,
                       physics->collisionMask(layerIndex())};
     const float r = shape.radius, h = shape.height, skin = shape.skin;
     const std::uint32_t mask = shape.mask;
@@ -87,7 +83,7 @@ int CharacterController::move(Vec3 motion) {
         Vec3 p = from;
         float up = 0;
         if (step > 0) {
-            RaycastHit hit;
+            CapsuleContact hit;
             up = step;
             if (physics->capsuleCast(p, r, h, Vec3(0, 1, 0), step + skin, hit, mask, this))
                 up = std::max(0.0f, hit.distance - skin);
@@ -110,7 +106,7 @@ int CharacterController::move(Vec3 motion) {
 
     bool grounded = flags & Below;
     if (!grounded && motion.y <= 0) {
-        RaycastHit hit;
+        CapsuleContact hit;
         grounded = physics->capsuleCast(end, r, h, Vec3(0, -1, 0), 2.0f * skin, hit, mask, this) &&
                    hit.normal.y >= shape.cosLimit;
     }
@@ -128,7 +124,7 @@ int CharacterController::move(Vec3 motion) {
 
 // Landing on the edge of a step gives a steep contact normal; what counts is the surface just
 // beyond the edge, found by a short ray down past the contact point.
-bool CharacterController::onLedge(const RaycastHit& contact, Vec3 center, float cosLimit) {
+bool CharacterController::onLedge(const CapsuleContact& contact, Vec3 center, float cosLimit) {
     if (contact.normal.y <= 0) return false;
     Vec3 outward(contact.point.x - center.x, 0.0f, contact.point.z - center.z);
     const float length = glm::length(outward);
@@ -151,7 +147,7 @@ Vec3 CharacterController::slide(const Shape& shape, Vec3 from, Vec3 motion, bool
         const float length = glm::length(remaining);
         if (length < 1e-6f) break;
         const Vec3 dir = remaining / length;
-        RaycastHit hit;
+        CapsuleContact hit;
         if (!physics.capsuleCast(pos, r, h, dir, length + skin, hit, mask, this)) {
             pos += remaining;
             break;

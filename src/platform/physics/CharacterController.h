@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/physics/CapsuleQuery.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RaycastHit.h"
 
 namespace dh {
 
@@ -35,8 +35,6 @@ public:
     std::string validate() const override;
 
 private:
-    float scaledRadius() const;
-    float scaledHeight() const;
     // What every query of one move uses, worked out once.
     struct Shape {
         float radius, height, skin, cosLimit;
@@ -44,8 +42,9 @@ private:
     };
     Vec3 slide(const Shape& shape, Vec3 from, Vec3 motion, bool vertical, float ledgeTop, int& flags,
                bool& steepLanding);
-    bool onLedge(const RaycastHit& contact, Vec3 center, float cosLimit);
+    bool onLedge(const CapsuleContact& contact, Vec3 center, float cosLimit);
 
+    float slopeSeen_ = 0, slopeCos_ = 1; // cos(slopeLimit), worked out when slopeLimit changes
     bool grounded_ = false;
     Vec3 velocity_{0.0f};
     int flags_ = None;

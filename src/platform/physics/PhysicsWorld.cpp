@@ -73,6 +73,7 @@ struct ColliderProxy {
     bool trigger = false;
     bool movable = false; // belongs to a body or is a character: its trigger overlaps count
     bool ground = false;  // a standalone grid or plane: capsules test it on our own geometry
+    bool inPlace = true;  // its standalone object lies in the world's frame as it is (grounds mostly do)
     int layer = 0;
     bool placedValid = false;
     bool pending = false; // in Impl::pending
@@ -116,6 +117,15 @@ struct GatheredMove {
     std::vector<TerrainGrid::Patch> patches; // one per ground, in `grounds` order
 };
 
+// Bullet's contact pools sized for a level (tens of bodies), not its default 4096 each (4 MB held
+// from the start); beyond them Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -136,7 +146,7 @@ struct PhysicsWorld::Impl {
     GatheredMove move;
     std::vector<const btDbvtNode*> stack; // for searches of the broadphase's trees
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -171,10 +181,14 @@ bool layerMatches(const btBroadphaseProxy* proxy, std::uint32_t mask, bool trigg
     return triggers || static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
 }
 
+Vec3 unitNormal(Vec3 normal) {
+    const float n = glm::length(normal);
+    return n > 0 ? normal / n : normal;
+}
+
 void fill(const ColliderProxy& p, Vec3 point, Vec3 normal, float distance, RaycastHit& hit) {
     hit.point = point;
-    const float n = glm::length(normal);
-    hit.normal = n > 0 ? normal / n : normal;
+    hit.normal = unitNormal(normal);
     hit.distance = distance;
     hit.collider = p.collider;
     hit.body = p.bodyObject;
@@ -673,6 +687,7 @@ void PhysicsWorld::makeStandalone(ColliderProxy& p) {
     const int mask = p.trigger ? 0 : static_cast<int>(collisionMask(p.layer));
     impl_->dynamics.addCollisionObject(object.get(), static_cast<int>(layerBit(p.layer)), mask);
     p.object = std::move(object);
+    p.inPlace = true;
     p.placedValid = false;
     const int type = p.shape->getShapeType();
     p.ground = !p.trigger && (type == STATIC_PLANE_PROXYTYPE ||
@@ -846,6 +861,8 @@ void PhysicsWorld::place(ColliderProxy& p) {
     if (!reshaped && p.placedValid && now == p.placed && c.center.get() == p.placedCenter) return;
     const Vec3 origin = now.position + now.rotation * (now.scale * c.center.get());
     p.object->setWorldTransform(toBt(origin, c.isCharacter() ? Quat(1, 0, 0, 0) : now.rotation));
+    const btTransform& pose = p.object->getWorldTransform();
+    p.inPlace = pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity();
     impl_->dynamics.updateSingleAabb(p.object.get());
     p.placed = now;
     p.placedCenter = c.center;
@@ -1125,8 +1142,7 @@ Capsule capsuleOf(Vec3 center, float radius, float height) {
 template <class Query> bool onGround(const ColliderProxy& g, const Capsule& capsule, Vec3& dir, CapsuleContact& c,
                                      Query&& query) {
     const btTransform& pose = g.object->getWorldTransform();
-    // Grounds mostly lie in the world's frame as they are.
-    const bool inPlace = pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity();
+    const bool inPlace = g.inPlace;
     Capsule local = capsule;
     Vec3 localDir = dir;
     if (!inPlace) {
@@ -1256,9 +1272,26 @@ void forCandidates(const btDbvtBroadphase& broadphase, std::vector<const btDbvtN
 
 bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
                                RaycastHit& hit, std::uint32_t layerMask, const Collider* ignore) {
+    CapsuleContact touch;
+    ColliderProxy* found = sweep(center, radius, height, direction, maxDistance, layerMask, ignore, touch);
+    if (!found) return false;
+    fill(*found, touch.point, touch.normal, touch.distance, hit);
+    return true;
+}
+
+bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
+                               CapsuleContact& hit, std::uint32_t layerMask, const Collider* ignore) {
+    CapsuleContact touch;
+    if (!sweep(center, radius, height, direction, maxDistance, layerMask, ignore, touch)) return false;
+    hit = {touch.distance, unitNormal(touch.normal), touch.point};
+    return true;
+}
+
+ColliderProxy* PhysicsWorld::sweep(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
+                                   std::uint32_t layerMask, const Collider* ignore, CapsuleContact& touch) {
     Vec3 unit;
     float length;
-    if (!normalisedRay(direction, maxDistance, unit, length)) return false;
+    if (!normalisedRay(direction, maxDistance, unit, length)) return nullptr;
     prepare(ignore);
     std::optional<btCapsuleShape> shape; // made for the first Bullet object to test
     const btCollisionObject* skip = ignore && ignore->proxy_ ? ignore->proxy_->object.get() : nullptr;
@@ -1299,9 +1332,8 @@ bool PhysicsWorld::capsuleCast(Vec3 center, float radius, float height, Vec3 dir
             found = g;
         }
     }
-    if (!found) return false;
-    fill(*found, best.point, best.normal, best.distance, hit);
-    return true;
+    if (found) touch = best;
+    return found;
 }
 
 Vec3 PhysicsWorld::capsulePushOut(Vec3 center, float radius, float height, std::uint32_t layerMask,

@@ -5,6 +5,7 @@
 
 #include "platform/Math.h"
 #include "platform/World.h"
+#include "platform/physics/CapsuleQuery.h"
 #include "platform/physics/Ray.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -51,6 +52,9 @@ public:
     // is how far the capsule's centre travels before touching.
     bool capsuleCast(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
                      RaycastHit& hit, std::uint32_t layerMask = allLayers, const Collider* ignore = nullptr);
+    // The same, telling only where and how it touched: no handles to what was hit are made.
+    bool capsuleCast(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
+                     CapsuleContact& hit, std::uint32_t layerMask = allLayers, const Collider* ignore = nullptr);
     // How far to move an upright capsule at `center` so that it stops overlapping blocking
     // colliders in `layerMask` (except `ignore`); zero when it overlaps none.
     Vec3 capsulePushOut(Vec3 center, float radius, float height, std::uint32_t layerMask = allLayers,
@@ -98,6 +102,9 @@ private:
     // Syncs when this frame has not been synced yet or the set of colliders changed, and places
     // the colliders waiting for it except `ignore`.
     void prepare(const Collider* ignore = nullptr);
+    // The first blocking collider of a capsule sweep and the touch, its normal as it comes.
+    ColliderProxy* sweep(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
+                         std::uint32_t layerMask, const Collider* ignore, CapsuleContact& touch);
     void reassign();
     void rebuildCompound(BodyProxy& body);
     void addBody(BodyProxy& body);

@@ -176,7 +176,6 @@ template <class Fn> void TerrainGrid::forTrianglesIn(Vec3 lo, Vec3 hi, Patch* pa
     for (int j = r.j0; j <= r.j1; ++j)
         for (int i = r.i0; i <= r.i1; ++i) {
             if (lo.y > cellTop_[static_cast<std::size_t>(j * nx_ + i)]) continue;
-            const CapsuleQuery::Triangle* tris = own;
             if (inPatch) {
                 Patch::Cell& c = patch->cells_[static_cast<std::size_t>(
                     (j - patch->j0_) * (patch->i1_ - patch->i0_ + 1) + (i - patch->i0_))];
@@ -184,12 +183,13 @@ template <class Fn> void TerrainGrid::forTrianglesIn(Vec3 lo, Vec3 hi, Patch* pa
                     triangles(i, j, c.triangles);
                     c.prepared = true;
                 }
-                tris = c.triangles;
+                fn(c.triangles[0], &c.swept[0]);
+                fn(c.triangles[1], &c.swept[1]);
             } else {
                 triangles(i, j, own);
+                fn(own[0], nullptr);
+                fn(own[1], nullptr);
             }
-            fn(tris[0]);
-            fn(tris[1]);
         }
 }
 
@@ -210,9 +210,9 @@ bool TerrainGrid::capsuleCast(const Capsule& capsule, Vec3 dir, float maxDistanc
     sweptBounds(capsule, dir * maxDistance, lo, hi);
     bool found = false;
     float best = maxDistance;
-    forTrianglesIn(lo, hi, patch, [&](const CapsuleQuery::Triangle& tri) {
+    forTrianglesIn(lo, hi, patch, [&](const CapsuleQuery::Triangle& tri, CapsuleQuery::SweptTriangle* swept) {
         CapsuleContact c;
-        if (CapsuleQuery::sweepTriangle(capsule, dir, best, tri, c) && (!found || c.distance < best)) {
+        if (CapsuleQuery::sweepTriangle(capsule, dir, best, tri, swept, c) && (!found || c.distance < best)) {
             hit = c;
             best = c.distance;
             found = true;
@@ -225,7 +225,7 @@ bool TerrainGrid::capsuleOverlap(const Capsule& capsule, CapsuleContact& deepest
     Vec3 lo, hi;
     sweptBounds(capsule, Vec3(0.0f), lo, hi);
     bool found = false;
-    forTrianglesIn(lo, hi, patch, [&](const CapsuleQuery::Triangle& tri) {
+    forTrianglesIn(lo, hi, patch, [&](const CapsuleQuery::Triangle& tri, CapsuleQuery::SweptTriangle*) {
         CapsuleContact c;
         if (CapsuleQuery::overlapTriangle(capsule, tri, c) && (!found || c.distance > deepest.distance)) {
             deepest = c;

@@ -40,6 +40,7 @@ public:
         struct Cell {
             bool prepared = false;
             CapsuleQuery::Triangle triangles[2];
+            CapsuleQuery::SweptTriangle swept[2]; // for the capsule that last swept them
         };
         const TerrainGrid* grid_ = nullptr;
         int i0_ = 0, i1_ = -1, j0_ = 0, j1_ = -1;
@@ -64,7 +65,8 @@ private:
     void triangles(int i, int j, CapsuleQuery::Triangle (&out)[2]) const;
     float height(int i, int j) const { return vertices_[static_cast<std::size_t>(j * (nx_ + 1) + i)].y; }
     bool cellHit(int i, int j, Vec3 origin, Vec3 dir, float& distance, Vec3& normal) const;
-    // Calls fn(triangle) for both triangles of every cell that the box [lo, hi] may touch.
+    // Calls fn(triangle, swept) for both triangles of every cell that the box [lo, hi] may touch;
+    // `swept` is the patch's place for what sweeps keep of the triangle, or null.
     template <class Fn> void forTrianglesIn(Vec3 lo, Vec3 hi, Patch* patch, Fn&& fn) const;
 
     int nx_ = 1, nz_ = 1;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/packing.hpp>
+#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -63,8 +64,10 @@ flat out vec4 vLit;
 #if XRAY
 flat out vec3 vNormal;
 #endif
-#if XRAY || !UNLIT
+#if XRAY
 out vec3 vToEye;
+#elif !UNLIT
+out float vDistance;
 #endif
 #if TEXTURED
 out vec2 vUv;
@@ -73,8 +76,12 @@ void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vec3 toEye = uEye - w.xyz;
     vec3 light = vec3(1.0);
-#if XRAY || !UNLIT
+#if XRAY
     vToEye = toEye;
+#elif !UNLIT
+    vDistance = length(toEye);
+#endif
+#if XRAY || !UNLIT
     // Normals turn with the model's cofactors, which keep them upright to the face under any scale.
     mat3 m = mat3(uModel);
     vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
@@ -118,8 +125,10 @@ flat in vec4 vLit;
 #if XRAY
 flat in vec3 vNormal;
 #endif
-#if XRAY || !UNLIT
+#if XRAY
 in vec3 vToEye;
+#elif !UNLIT
+in float vDistance;
 #endif
 #if TEXTURED
 in vec2 vUv;
@@ -144,8 +153,10 @@ void main() {
 #if !UNLIT && !XRAY && (SMOOTH || TEXTURED)
     rgb = mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, uSaturation);
 #endif
-#if XRAY || !UNLIT
+#if XRAY
     float dist = length(vToEye);
+#elif !UNLIT
+    float dist = vDistance;
 #endif
 #if XRAY
     float rim = 1.0 - abs(dot(vNormal, vToEye / max(dist, 0.0001)));
@@ -319,6 +330,106 @@ std::uint32_t packNormal(Vec3 n) {
         packed |= (static_cast<std::uint32_t>(q) & 0x3ffu) << (10 * i);
     }
     return packed;
+}
+
+// What a mesh becomes on the GPU: 20 bytes a vertex (24 with texture coordinates): position, packed
+// normal, colour, half-float UV.
+struct PackedMesh {
+    std::vector<unsigned char> vertices;
+    std::vector<std::uint32_t> indices;
+    bool textured = false;
+    bool smooth = false; // colours vary across a face
+};
+
+// Each triangle's normal (worked out from its corners, as it is drawn) and colour ride on its last
+// corner, where GL takes flat values from. Corners at one place (of one colour on SMOOTH meshes,
+// one UV on textured ones) are one vertex, so the vertex stage, which llvmpipe runs on one thread,
+// shades each about once rather than once per face; a triangle ends on whichever of its corners
+// is still free or already carries its values (turning the corners round keeps the winding), and
+// only when none is does a corner get a copy.
+PackedMesh pack(const Mesh& mesh) {
+    PackedMesh out;
+    const std::size_t count = mesh.positions.size();
+    out.indices.reserve(mesh.indices.size());
+    for (std::uint32_t i : mesh.indices)
+        if (i < count) out.indices.push_back(i);
+    out.indices.resize(out.indices.size() / 3 * 3);
+    out.textured = !mesh.uvs.empty();
+    std::vector<std::uint32_t> colour(count), uv(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Colour c = i < mesh.colours.size() ? mesh.colours[i] : Colour{};
+        colour[i] = byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | static_cast<std::uint32_t>(byte(c.a)) << 24;
+        if (out.textured && i < mesh.uvs.size())
+            uv[i] = glm::packHalf1x16(mesh.uvs[i].x) | static_cast<std::uint32_t>(glm::packHalf1x16(mesh.uvs[i].y)) << 16;
+    }
+    std::vector<std::uint32_t>& tris = out.indices;
+    for (std::size_t t = 0; t < tris.size() && !out.smooth; t += 3)
+        out.smooth = colour[tris[t]] != colour[tris[t + 1]] || colour[tris[t]] != colour[tris[t + 2]];
+
+    struct Drawn {
+        std::uint32_t from, normal = 0, colour = 0;
+        int next = -1; // another vertex at the same place
+        bool ends = false;
+    };
+    std::vector<Drawn> drawn;
+    std::vector<int> first(count);
+    {
+        using Key = std::array<std::uint32_t, 5>;
+        struct Hash {
+            std::size_t operator()(const Key& k) const {
+                std::size_t h = 0;
+                for (std::uint32_t v : k)
+                    h = (h ^ v) * 0x100000001b3ull;
+                return h;
+            }
+        };
+        std::unordered_map<Key, int, Hash> at;
+        at.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Key k{};
+            std::memcpy(k.data(), &mesh.positions[i], 12);
+            k[3] = out.smooth ? colour[i] : 0;
+            k[4] = uv[i];
+            const auto [it, added] = at.try_emplace(k, static_cast<int>(drawn.size()));
+            if (added) drawn.push_back({static_cast<std::uint32_t>(i)});
+            first[i] = it->second;
+        }
+    }
+    for (std::size_t t = 0; t < tris.size(); t += 3) {
+        std::uint32_t* tri = &tris[t];
+        const Vec3 a = mesh.positions[tri[0]], b = mesh.positions[tri[1]], c = mesh.positions[tri[2]];
+        const std::uint32_t n = packNormal(glm::cross(b - a, c - a));
+        int end = -1, corner = 2;
+        for (int k = 2; k >= 0 && end < 0; --k)
+            for (int v = first[tri[k]]; v >= 0 && end < 0; v = drawn[v].next)
+                if (!drawn[v].ends || (drawn[v].normal == n && drawn[v].colour == colour[tri[k]])) end = v, corner = k;
+        if (end < 0) {
+            end = static_cast<int>(drawn.size());
+            drawn.push_back({tri[2]});
+            drawn.back().next = drawn[first[tri[2]]].next;
+            drawn[first[tri[2]]].next = end;
+        }
+        drawn[end].ends = true;
+        drawn[end].normal = n;
+        drawn[end].colour = colour[tri[corner]];
+        const std::uint32_t others[2] = {static_cast<std::uint32_t>(first[tri[(corner + 1) % 3]]),
+                                         static_cast<std::uint32_t>(first[tri[(corner + 2) % 3]])};
+        tri[0] = others[0];
+        tri[1] = others[1];
+        tri[2] = static_cast<std::uint32_t>(end);
+    }
+
+    const std::size_t stride = out.textured ? 24 : 20;
+    out.vertices.resize(drawn.size() * stride);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        unsigned char* v = out.vertices.data() + i * stride;
+        const Drawn& d = drawn[i];
+        std::memcpy(v, &mesh.positions[d.from], 12);
+        std::memcpy(v + 12, &d.normal, 4);
+        std::memcpy(v + 16, d.ends ? &d.colour : &colour[d.from], 4);
+        if (out.textured) std::memcpy(v + 20, &uv[d.from], 4);
+    }
+    return out;
 }
 
 // The six planes of a view volume, for culling bounding spheres.
@@ -503,62 +614,13 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
         glGenBuffers(1, &g.ibo);
     }
     g.source = mesh;
-    // Each triangle's normal (worked out from its corners, as it is drawn) rides on its last corner,
-    // where GL takes flat values from; a corner that already ends a face of another normal is copied.
-    const std::size_t count = mesh->positions.size();
-    std::vector<std::uint32_t> indices;
-    indices.reserve(mesh->indices.size());
-    for (std::uint32_t i : mesh->indices)
-        if (i < count) indices.push_back(i);
-    indices.resize(indices.size() / 3 * 3);
-    auto colourAt = [&](std::uint32_t i) {
-        const Colour c = i < mesh->colours.size() ? mesh->colours[i] : Colour{};
-        return std::array<unsigned char, 4>{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-    };
-    std::vector<std::uint32_t> source(count); // the mesh's vertex each drawn vertex copies
-    for (std::uint32_t i = 0; i < count; ++i)
-        source[i] = i;
-    std::vector<std::uint32_t> normals(count, 0);
-    std::vector<bool> ends(count, false);
-    g.smooth = false;
-    for (std::size_t t = 0; t < indices.size(); t += 3) {
-        std::uint32_t* tri = &indices[t];
-        const Vec3 a = mesh->positions[tri[0]], b = mesh->positions[tri[1]], c = mesh->positions[tri[2]];
-        const std::uint32_t n = packNormal(glm::cross(b - a, c - a));
-        if (colourAt(tri[0]) != colourAt(tri[1]) || colourAt(tri[0]) != colourAt(tri[2])) g.smooth = true;
-        // Turning the corners round keeps the winding: any corner may end the triangle.
-        int free = -1;
-        for (int k = 2; k >= 0 && free < 0; --k)
-            if (!ends[tri[k]] || normals[tri[k]] == n) free = k;
-        if (free < 0) {
-            source.push_back(source[tri[2]]);
-            normals.push_back(0);
-            ends.push_back(false);
-            tri[2] = static_cast<std::uint32_t>(source.size() - 1);
-            free = 2;
-        }
-        if (free != 2) std::rotate(tri, tri + free + 1, tri + 3);
-        ends[tri[2]] = true;
-        normals[tri[2]] = n;
-    }
-    // 20 bytes a vertex (24 with texture coordinates): position, packed normal, colour, half-float UV.
-    const bool textured = !mesh->uvs.empty();
-    const std::size_t stride = textured ? 24 : 20;
-    std::vector<unsigned char> vertices(source.size() * stride);
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        unsigned char* v = vertices.data() + i * stride;
-        const std::uint32_t from = source[i];
-        std::memcpy(v, &mesh->positions[from], 12);
-        std::memcpy(v + 12, &normals[i], 4);
-        std::memcpy(v + 16, colourAt(from).data(), 4);
-        if (textured) {
-            const Vec2 uv = from < mesh->uvs.size() ? mesh->uvs[from] : Vec2(0.0f);
-            const std::uint16_t half[2] = {glm::packHalf1x16(uv.x), glm::packHalf1x16(uv.y)};
-            std::memcpy(v + 20, half, 4);
-        }
-    }
+    const PackedMesh packed = pack(*mesh);
+    const std::vector<unsigned char>& vertices = packed.vertices;
+    const std::vector<std::uint32_t>& indices = packed.indices;
+    const std::size_t stride = packed.textured ? 24 : 20;
+    g.smooth = packed.smooth;
     // Short indices when they reach, as they do for all but the largest meshes.
-    const bool shortIndices = source.size() <= 65535;
+    const bool shortIndices = vertices.size() / stride <= 65535;
     g.indexCount = static_cast<int>(indices.size());
     g.indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     glBindVertexArray(g.vao);
@@ -577,7 +639,7 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
     attribute(0, 3, GL_FLOAT, GL_FALSE, s, 0);
     attribute(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, s, 12);
     attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, 16);
-    if (textured) {
+    if (packed.textured) {
         attribute(3, 2, GL_HALF_FLOAT, GL_FALSE, s, 20);
     } else {
         glDisableVertexAttribArray(3);
@@ -600,8 +662,15 @@ unsigned GlRenderer::textureFor(const std::shared_ptr<const Texture>& texture) {
     t.source = texture;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->rgba().data());
+    // An alpha-only picture takes one byte a pixel and reads back as white with that alpha. The
+    // swizzle is set either way: the GL texture may have held the other kind before.
+    const bool alpha = texture->alphaOnly();
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels().data());
+    const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_GREEN, alpha ? GL_ONE : GL_BLUE,
+                              alpha ? GL_RED : GL_ALPHA};
+    for (int i = 0; i < 4; ++i)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -91,16 +91,16 @@ std::shared_ptr<const Texture> TextRaster::render(const std::string& text, int p
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     if (!rgba) return nullptr;
-    std::vector<std::uint8_t> pixelsOut(static_cast<std::size_t>(rgba->w) *
-                                        static_cast<std::size_t>(rgba->h) * 4);
+    // The glyphs are white: only their coverage is kept.
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4,
-                    pixelsOut.data() + static_cast<std::size_t>(y) * rgba->w * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const std::uint8_t* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) + static_cast<std::size_t>(x)] = row[x * 4 + 3];
+    }
     SDL_UnlockSurface(rgba);
-    auto texture = std::make_shared<const Texture>(rgba->w, rgba->h, std::move(pixelsOut));
+    auto texture = Texture::whiteWithAlpha(rgba->w, rgba->h, std::move(alpha));
     SDL_FreeSurface(rgba);
     recent_.emplace_front(key, texture);
     index_[key] = recent_.begin();

@@ -22,14 +22,22 @@
 namespace dh {
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(width), height_(height), rgba_(std::move(rgba)) {
-    const std::size_t want =
-        static_cast<std::size_t>(std::max(width_, 0)) * static_cast<std::size_t>(std::max(height_, 0)) * 4;
-    if (width_ <= 0 || height_ <= 0 || rgba_.size() != want) {
+    : Texture(width, height, std::move(rgba), false) {}
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels, bool alphaOnly)
+    : width_(width), height_(height), alphaOnly_(alphaOnly), pixels_(std::move(pixels)) {
+    const std::size_t want = static_cast<std::size_t>(std::max(width_, 0)) *
+                             static_cast<std::size_t>(std::max(height_, 0)) * (alphaOnly_ ? 1 : 4);
+    if (width_ <= 0 || height_ <= 0 || pixels_.size() != want) {
         // A malformed picture becomes one magenta pixel, plainly wrong on screen but harmless.
         width_ = height_ = 1;
-        rgba_ = {255, 0, 255, 255};
+        alphaOnly_ = false;
+        pixels_ = {255, 0, 255, 255};
     }
+}
+
+std::shared_ptr<const Texture> Texture::whiteWithAlpha(int width, int height, std::vector<std::uint8_t> alpha) {
+    return std::shared_ptr<const Texture>(new Texture(width, height, std::move(alpha), true));
 }
 
 std::shared_ptr<const Texture> Texture::decode(const std::uint8_t* data, std::size_t size) {

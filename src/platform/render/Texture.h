@@ -11,10 +11,14 @@ namespace dh {
 class Texture {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    // White everywhere, with this alpha a pixel: a quarter of the memory (rasterised text).
+    static std::shared_ptr<const Texture> whiteWithAlpha(int width, int height, std::vector<std::uint8_t> alpha);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    bool alphaOnly() const { return alphaOnly_; }
+    // Rows from the top: RGBA, or one alpha byte a pixel when alphaOnly().
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
     // Decodes a PNG, JPEG, ... in memory; null when it is not a picture.
     static std::shared_ptr<const Texture> decode(const std::uint8_t* data, std::size_t size);
@@ -22,9 +26,11 @@ public:
     static std::shared_ptr<const Texture> fromAsset(const std::string& relativePath);
 
 private:
+    Texture(int width, int height, std::vector<std::uint8_t> pixels, bool alphaOnly);
     int width_;
     int height_;
-    std::vector<std::uint8_t> rgba_;
+    bool alphaOnly_;
+    std::vector<std::uint8_t> pixels_;
 };
 
 } // namespace dh

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -56,7 +57,9 @@ long Window::run(World& world) {
     // The window may have been opened on another thread.
     context_->makeCurrent();
     InputPump pump(world.input());
-    GamepadPump pads(world.input());
+    // Game controllers are looked for once the first picture is up (SDL reads its controller
+    // database then); pads already plugged in announce themselves at the next poll.
+    std::optional<GamepadPump> pads;
     // A click on the touch controls or on a UI widget is a touch there, not a look or a shot.
     pump.claims = [&world](Vec2 p) {
         const OnScreenControls* c = world.findFirst<OnScreenControls>();
@@ -85,9 +88,9 @@ long Window::run(World& world) {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat && options_.onKey) options_.onKey(e.key.keysym.sym);
             pump.handle(e);
-            pads.handle(e);
+            if (pads) pads->handle(e);
             if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.releaseAll();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pads) pads->releaseAll();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                     minimised = false;
@@ -101,7 +104,7 @@ long Window::run(World& world) {
         stepper.advance(world, elapsed * speed_ * Camera::paceOf(world), [&] {
             poses.remember(world);
             pump.endFrame(stepper.step());
-            pads.endFrame(stepper.step());
+            if (pads) pads->endFrame(stepper.step());
             if (OnScreenControls* c = world.findFirst<OnScreenControls>(); c && c->isActiveAndEnabled())
                 c->feed();
             if (options_.afterInput) options_.afterInput(world);
@@ -128,8 +131,11 @@ long Window::run(World& world) {
                 Log::line("window: first frame after " + std::to_string(std::lround(firstFrameMs_)) + " ms");
             }
         }
-        // A window that starts minimised shows nothing for a while; its sound need not wait.
-        if (firstShown_ && (drawn > 0 || minimised)) std::exchange(firstShown_, nullptr)();
+        // A window that starts minimised shows nothing for a while; its sound and pads need not wait.
+        if (!pads && (drawn > 0 || minimised)) {
+            pads.emplace(world.input());
+            if (firstShown_) std::exchange(firstShown_, nullptr)();
+        }
         if (options_.frames > 0 && drawn >= options_.frames) break;
         if (const auto* app = world.system<AppLifetime>(); app && app->quitRequested()) break;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;

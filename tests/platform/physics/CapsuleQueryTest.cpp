@@ -86,7 +86,8 @@ TEST(CapsuleQueryTest, OverlapsPushOutTheShortestWayOrUpThroughTheFace) {
 }
 
 // A patch gathered around a start answers every query exactly as the grid itself, also queries
-// that reach beyond it and queries that find its cells already prepared by earlier ones.
+// that reach beyond it and queries that find its cells already prepared by earlier ones, of the
+// same capsule or of a thinner or shorter one (a character crouching).
 TEST(CapsuleQueryTest, GridQueriesThroughAPatchAnswerAsTheGridDoes) {
     Terrain hills;
     hills.amplitude = 4;
@@ -102,20 +103,23 @@ TEST(CapsuleQueryTest, GridQueriesThroughAPatchAnswerAsTheGridDoes) {
         cap.center.y = hills.height(cap.center.x, cap.center.z) + 1.2f + unit(random);
         const Vec3 extent(1.4f, 2, 1.4f);
         grid.gather(cap.center - extent, cap.center + extent, patch);
-        for (int k = 0; k < 3; ++k) {
-            SCOPED_TRACE(i * 3 + k);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(i * 4 + k);
+            Capsule sized = cap;
+            if (k == 0) sized.radius = 0.15f;
+            if (k == 3) sized.halfHeight = 0.2f;
             const Vec3 dir = glm::normalize(Vec3(unit(random), unit(random), unit(random)));
             const float length = reach(random);
             CapsuleContact plain, patched;
-            const bool found = grid.capsuleCast(cap, dir, length, plain);
-            ASSERT_EQ(grid.capsuleCast(cap, dir, length, patched, &patch), found);
+            const bool found = grid.capsuleCast(sized, dir, length, plain);
+            ASSERT_EQ(grid.capsuleCast(sized, dir, length, patched, &patch), found);
             if (found) {
                 ++hits;
                 EXPECT_EQ(patched.distance, plain.distance);
                 EXPECT_EQ(patched.normal, plain.normal);
                 EXPECT_EQ(patched.point, plain.point);
             }
-            Capsule moved = cap;
+            Capsule moved = sized;
             moved.center += dir * (0.3f * length);
             const bool deep = grid.capsuleOverlap(moved, plain);
             ASSERT_EQ(grid.capsuleOverlap(moved, patched, &patch), deep);

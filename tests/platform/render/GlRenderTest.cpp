@@ -291,24 +291,35 @@ TEST_F(GlRenderTest, TheLightsColourTintsTheWholeView) {
 }
 
 // Faces are lit by their own slope whether or not their corners are shared with other faces (a
-// welded box ends several faces at one corner) and however the object is turned, mirrored or
-// stretched: the welded box looks exactly like the builder's box, whose faces own their corners.
+// box of eight corners ends several faces at one corner) and however the object is turned,
+// mirrored or stretched: it looks exactly like the same box drawn one face a mesh.
 TEST_F(GlRenderTest, SharedCornersLightEachFaceAsItsOwnCornersWould) {
     const Mesh box = Mesh::box(Vec3(1.0f), {0.9f, 0.8f, 0.7f, 1});
     Mesh welded;
-    for (std::size_t i = 0; i < box.positions.size(); ++i) {
-        const auto at = std::find(welded.positions.begin(), welded.positions.end(), box.positions[i]);
-        if (at == welded.positions.end()) {
-            welded.positions.push_back(box.positions[i]);
-            welded.normals.push_back(box.normals[i]);
-            welded.colours.push_back(box.colours[i]);
+    std::vector<Mesh> faces;
+    std::vector<Vec3> faceNormals;
+    for (std::size_t t = 0; t < box.indices.size(); t += 3) {
+        const std::uint32_t* tri = &box.indices[t];
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 p = box.positions[tri[k]];
+            const auto at = std::find(welded.positions.begin(), welded.positions.end(), p);
+            welded.indices.push_back(static_cast<std::uint32_t>(at - welded.positions.begin()));
+            if (at != welded.positions.end()) continue;
+            welded.positions.push_back(p);
+            welded.normals.push_back(box.normals[tri[k]]);
+            welded.colours.push_back(box.colours[tri[k]]);
         }
-    }
-    for (std::uint32_t i : box.indices) {
-        const auto at = std::find(welded.positions.begin(), welded.positions.end(), box.positions[i]);
-        welded.indices.push_back(static_cast<std::uint32_t>(at - welded.positions.begin()));
+        const Vec3 n = box.normals[tri[0]];
+        const auto face = static_cast<std::size_t>(std::find(faceNormals.begin(), faceNormals.end(), n) - faceNormals.begin());
+        if (face == faces.size()) {
+            faceNormals.push_back(n);
+            faces.emplace_back();
+        }
+        faces[face].addTriangle(box.positions[tri[0]], box.positions[tri[1]],
+                                                      box.positions[tri[2]], box.colours[tri[0]]);
     }
     ASSERT_EQ(welded.positions.size(), 8u);
+    ASSERT_EQ(faces.size(), 6u);
     struct Pose {
         Vec3 euler, scale;
         const char* name;
@@ -321,6 +332,21 @@ TEST_F(GlRenderTest, SharedCornersLightEachFaceAsItsOwnCornersWould) {
     world->findByName("Ball")->setActive(false);
     SceneObject* crate = world->findByName("Crate");
     crate->setLocalPosition({0.3f, 1.3f, -1.5f});
+    MeshRenderer& whole = *crate->get<MeshRenderer>();
+    whole.setMesh(welded);
+    std::vector<MeshRenderer*> apart;
+    for (const Mesh& face : faces) {
+        MeshRenderer* r = world->createObject("Face", crate)->add<MeshRenderer>();
+        r->material = whole.material;
+        r->setMesh(face);
+        apart.push_back(r);
+    }
+    auto show = [&](bool welded) {
+        whole.visible = welded;
+        for (MeshRenderer* r : apart)
+            r->visible = !welded;
+        return shoot(320, 180);
+    };
     const Picture empty = [&] {
         crate->setActive(false);
         Picture p = shoot(320, 180);
@@ -330,16 +356,13 @@ TEST_F(GlRenderTest, SharedCornersLightEachFaceAsItsOwnCornersWould) {
     for (const Pose& pose : poses) {
         crate->setLocalEulerAngles(pose.euler);
         crate->setLocalScale(pose.scale);
-        crate->get<MeshRenderer>()->setMesh(box);
-        const Picture own = shoot(320, 180);
-        EXPECT_GT(difference(own, empty), 0.01f) << pose.name << ": the box is in sight";
-        crate->get<MeshRenderer>()->setMesh(welded);
-        const Picture shared = shoot(320, 180);
+        const Picture one = show(false);
+        EXPECT_GT(difference(one, empty), 0.01f) << pose.name << ": the box is in sight";
+        const Picture shared = show(true);
         int off = 0;
-        std::vector<Vec3> shades;
         for (int y = 0; y < 180; ++y)
             for (int x = 0; x < 320; ++x) {
-                const Vec3 d = glm::abs(own.at(x, y) - shared.at(x, y));
+                const Vec3 d = glm::abs(one.at(x, y) - shared.at(x, y));
                 off += std::max({d.x, d.y, d.z}) > 2.5f / 255;
             }
         EXPECT_EQ(off, 0) << pose.name;
@@ -832,7 +855,7 @@ TEST_F(GlRenderTest, ShotWritesThePictureOfTheLastFrameAndRefusesBadArguments) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 200);
     EXPECT_EQ(picture->height(), 100);
-    const Picture shot{200, 100, picture->rgba()};
+    const Picture shot{200, 100, picture->pixels()};
     EXPECT_GT(shot.distinctColours(), 40);
 
     const struct {
@@ -860,7 +883,7 @@ Picture decodePng(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     auto t = Texture::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    return t ? Picture{t->width(), t->height(), t->rgba()} : Picture{};
+    return t ? Picture{t->width(), t->height(), t->pixels()} : Picture{};
 }
 
 // Shots of the real gameplay scene: the mission screen of a grass, a desert and a snow level, and
