@@ -26,11 +26,14 @@ double threadSeconds() {
 // "realtime" is game seconds played per wall second over the whole level, "steady" the same for the
 // median frame. "longest_x" and "p99_x" are the longest and the 99th-percentile frame over the
 // median one, in the thread's CPU time: on a shared machine a wall-clock longest frame is only the
-// longest time the thread waited for a core.
+// longest time the thread waited for a core. Every play of a level runs the same frames, so the
+// "least_" counters take each frame at the least CPU time it took over the plays of a run: what
+// other processes do to the caches and the core drops out, the frame's own cold start stays.
 void playLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double game = 0, wall = 0;
-    std::vector<double> frames, cpuFrames;
+    std::vector<double> frames, cpuFrames, leastFrames;
+    bool aligned = true;
     for (auto _ : state) {
         auto store = dh::PrefsStore::open(":memory:", nullptr);
         for (const char* key : kGuns)
@@ -47,6 +50,8 @@ void playLevel(benchmark::State& state) {
         dh::Bot bot(world);
         const double start = world.time();
         double seconds = 0;
+        std::size_t index = 0;
+        const bool first = leastFrames.empty();
         while (!bot.finished() && world.time() <= dh::Bot::budget) {
             const double c0 = threadSeconds();
             const auto t0 = std::chrono::steady_clock::now();
@@ -54,10 +59,17 @@ void playLevel(benchmark::State& state) {
             bot.act();
             world.runFrame();
             const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            cpuFrames.push_back(threadSeconds() - c0);
+            const double cpu = threadSeconds() - c0;
+            cpuFrames.push_back(cpu);
             frames.push_back(frame);
             seconds += frame;
+            if (first)
+                leastFrames.push_back(cpu);
+            else if (index < leastFrames.size())
+                leastFrames[index] = std::min(leastFrames[index], cpu);
+            ++index;
         }
+        aligned = aligned && index == leastFrames.size();
         state.SetIterationTime(seconds);
         wall += seconds;
         game += world.time() - start;
@@ -76,6 +88,12 @@ void playLevel(benchmark::State& state) {
     state.counters["longest_x"] = benchmark::Counter(cpuMedian > 0 ? cpuFrames.back() / cpuMedian : 0);
     state.counters["p99_x"] = benchmark::Counter(cpuMedian > 0 ? p99 / cpuMedian : 0);
     state.counters["median_us"] = benchmark::Counter(cpuMedian * 1e6);
+    if (!aligned) return state.SkipWithError("two plays of the level ran different frames");
+    std::sort(leastFrames.begin(), leastFrames.end());
+    const double leastMedian = leastFrames[leastFrames.size() / 2];
+    state.counters["least_longest_x"] = benchmark::Counter(leastFrames.back() / leastMedian);
+    state.counters["least_p99_x"] = benchmark::Counter(leastFrames[leastFrames.size() * 99 / 100] / leastMedian);
+    state.counters["least_median_us"] = benchmark::Counter(leastMedian * 1e6);
 }
 // What `dinohunt sim --bot --levels all` does: the twenty levels one after another, each loaded
 // from a fresh store holding the first gun, loads included.

@@ -16,20 +16,23 @@ AudioSystem* AudioSource::system() const {
 bool AudioSource::start(std::string_view clipName, bool oneShot, float volumeScale) {
     AudioSystem* system = this->system();
     if (!system) return false;
-    const std::string where = "AudioSource on '" + object()->path() + "'";
+    // Guns and footsteps start sounds every few frames: the object's path is spelled once, and only
+    // what is logged builds a line.
+    const std::string path = object()->path();
+    const auto where = [&] { return "AudioSource on '" + path + "'"; };
     if (!isActiveAndEnabled()) {
-        if (!reportedOff_) Log::line(where + ": disabled or inactive, nothing plays");
+        if (!reportedOff_) Log::line(where() + ": disabled or inactive, nothing plays");
         reportedOff_ = true;
         return false;
     }
     auto c = ClipLibrary::shared().find(clipName);
     if (!c) {
         if (reportedClips_.emplace(clipName).second)
-            Log::line(where + ": no clip '" + std::string(clipName) + "'");
+            Log::line(where() + ": no clip '" + std::string(clipName) + "'");
         return false;
     }
     system->play(*this, std::move(c), oneShot, volumeScale);
-    world().recordEvent("sound", {{"object", object()->path()}, {"clip", std::string(clipName)}});
+    world().recordEvent("sound", {{"object", path}, {"clip", std::string(clipName)}});
     return true;
 }
 
