@@ -952,14 +952,21 @@ void PhysicsWorld::syncTransforms() {
     if (world_) syncedFrame_ = world_->frame();
 }
 
-void PhysicsWorld::prepare(const Collider* ignore) {
+// Every query asks; mostly there is nothing to do.
+inline void PhysicsWorld::prepare(const Collider* ignore) {
     if (!world_) return;
+    const auto& pending = impl_->pending;
+    if (topologyDirty_ || syncedFrame_ != world_->frame() ||
+        !(pending.empty() || (pending.size() == 1 && pending[0]->collider == ignore)))
+        syncOrPlacePending(ignore);
+}
+
+void PhysicsWorld::syncOrPlacePending(const Collider* ignore) {
     if (topologyDirty_ || syncedFrame_ != world_->frame()) {
         syncTransforms();
         return;
     }
     auto& pending = impl_->pending;
-    if (pending.empty() || (pending.size() == 1 && pending[0]->collider == ignore)) return;
     std::erase_if(pending, [&](ColliderProxy* p) {
         if (p->collider == ignore) return false;
         p->pending = false;
