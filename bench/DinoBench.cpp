@@ -2,6 +2,7 @@
 // under 0.1 ms) and the whole world step around them (physics, poses, renderers' followers).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -91,5 +92,39 @@ void BM_DinoWorldStepOneFrame(benchmark::State& state) {
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DinoWorldStepOneFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The same as a ratio measured in one run: a herd of 10 and one of 200 stepped in turn (twenty
+// frames of the small one, one of the large one), so that both see the same machine. `ratio` is
+// the large herd's step per dinosaur over the small one's; flat is 1.
+void BM_DinoHerdStepRatio(benchmark::State& state) {
+    Herd small(10), large(200);
+    long smallFrames = 0, largeFrames = 0;
+    double smallTime = 0, largeTime = 0;
+    for (auto _ : state) {
+        const double t0 = threadSeconds();
+        for (int i = 0; i < 20; ++i) {
+            small.world.step(1.0f / 60);
+            small.maybeReset(smallFrames);
+        }
+        const double t1 = threadSeconds();
+        large.world.step(1.0f / 60);
+        large.maybeReset(largeFrames);
+        const double t2 = threadSeconds();
+        smallTime += t1 - t0;
+        largeTime += t2 - t1;
+    }
+    const double perSmall = smallTime / (20.0 * 10 * static_cast<double>(state.iterations()));
+    const double perLarge = largeTime / (200.0 * static_cast<double>(state.iterations()));
+    state.counters["per_dino_10_us"] = perSmall * 1e6;
+    state.counters["per_dino_200_us"] = perLarge * 1e6;
+    state.counters["ratio"] = perLarge / perSmall;
+}
+BENCHMARK(BM_DinoHerdStepRatio)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -124,7 +124,11 @@ void HuntHud::onDrawGui() {
     if (!kit) return;
     drawLowHealth(screen, u);
     drawDanger(screen, u);
-    if (kit->aiming && dynamic_cast<Sniper*>(kit)) drawScope(screen, u);
+    if (kit->aiming && dynamic_cast<Sniper*>(kit)) {
+        // Under the HUD's buttons and the touch controls, which must stay in sight.
+        Gui::BeneathUi under;
+        drawScope(screen, u);
+    }
     // The gap shows how far a shot may stray: the spread as seen through the camera.
     float gap = 7 * u;
     const Camera* camera = gun->getInParent<Camera>();

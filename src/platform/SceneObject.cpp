@@ -1,6 +1,7 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Registry.h"
 #include "platform/World.h"
@@ -165,17 +166,27 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
     return owned;
 }
 
+namespace {
+// Exactly the value already there, to the bit (so -0 and NaNs count as changes).
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+} // namespace
+
+// Writing the value an object already has moves nothing: behaviours and the animator write every
+// frame what often did not change, and a move would mark the whole subtree.
 void SceneObject::setLocalPosition(Vec3 p) {
+    if (sameBits(p, localPosition_)) return;
     localPosition_ = p;
     poseChanged();
 }
 
 void SceneObject::setLocalRotation(Quat q) {
+    if (sameBits(q, localRotation_)) return;
     localRotation_ = q;
     poseChanged();
 }
 
 void SceneObject::setLocalScale(Vec3 s) {
+    if (sameBits(s, localScale_)) return;
     localScale_ = s;
     poseChanged();
 }

@@ -881,11 +881,24 @@ void PhysicsWorld::placeLater(Collider& collider) {
 // or when a collider setting changed anywhere.
 void PhysicsWorld::syncTransforms() {
     impl_->move.valid = false;
+    const bool settingsChanged = ColliderSettings::writes() != settingsSeen_;
+    settingsSeen_ = ColliderSettings::writes();
+    // An ancestor taken to another parent may have taken its colliders away from their body, or
+    // under another one; the colliders below it are among what moved.
+    const bool reparented = world_ && world_->treeVersion() != treeSeen_;
+    if (world_) treeSeen_ = world_->treeVersion();
+    auto regrouped = [&](const ColliderProxy& p) {
+        const Collider& c = *p.collider;
+        const SceneObject& o = *c.object();
+        return o.parent() != p.parentSeen || c.isTrigger != p.trigger || c.layerIndex() != p.layer ||
+               (reparented && o.getInParent<RigidBody>() != p.rigidBody);
+    };
     std::vector<ColliderProxy*>& touched = impl_->touched;
     auto touch = [&](ColliderProxy* p) {
         if (p->touched) return;
         p->touched = true;
         touched.push_back(p);
+        if (regrouped(*p)) topologyDirty_ = true;
     };
     for (ColliderProxy* p : impl_->pending) {
         p->pending = false;
@@ -901,20 +914,6 @@ void PhysicsWorld::syncTransforms() {
                     touch(collider->proxy_);
         }
     }
-    const bool settingsChanged = ColliderSettings::writes() != settingsSeen_;
-    settingsSeen_ = ColliderSettings::writes();
-    // An ancestor taken to another parent may have taken its colliders away from their body, or
-    // under another one; the colliders below it are among what moved.
-    const bool reparented = world_ && world_->treeVersion() != treeSeen_;
-    if (world_) treeSeen_ = world_->treeVersion();
-    auto regrouped = [&](const ColliderProxy& p) {
-        const Collider& c = *p.collider;
-        const SceneObject& o = *c.object();
-        return o.parent() != p.parentSeen || c.isTrigger != p.trigger || c.layerIndex() != p.layer ||
-               (reparented && o.getInParent<RigidBody>() != p.rigidBody);
-    };
-    for (ColliderProxy* p : touched)
-        if (regrouped(*p)) topologyDirty_ = true;
     if (settingsChanged)
         for (auto& p : impl_->colliders)
             if (regrouped(*p)) topologyDirty_ = true;
@@ -932,7 +931,8 @@ void PhysicsWorld::syncTransforms() {
         for (auto& p : impl_->colliders)
             if (p->touched) place(*p);
     } else {
-        std::sort(touched.begin(), touched.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
+        std::sort(touched.begin(), touched.end(),
+                  [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
         for (ColliderProxy* p : touched)
             place(*p);
     }
@@ -952,14 +952,21 @@ void PhysicsWorld::syncTransforms() {
     if (world_) syncedFrame_ = world_->frame();
 }
 
-void PhysicsWorld::prepare(const Collider* ignore) {
+// Every query asks; mostly there is nothing to do.
+inline void PhysicsWorld::prepare(const Collider* ignore) {
     if (!world_) return;
+    const auto& pending = impl_->pending;
+    if (topologyDirty_ || syncedFrame_ != world_->frame() ||
+        !(pending.empty() || (pending.size() == 1 && pending[0]->collider == ignore)))
+        syncOrPlacePending(ignore);
+}
+
+void PhysicsWorld::syncOrPlacePending(const Collider* ignore) {
     if (topologyDirty_ || syncedFrame_ != world_->frame()) {
         syncTransforms();
         return;
     }
     auto& pending = impl_->pending;
-    if (pending.empty() || (pending.size() == 1 && pending[0]->collider == ignore)) return;
     std::erase_if(pending, [&](ColliderProxy* p) {
         if (p->collider == ignore) return false;
         p->pending = false;

@@ -102,6 +102,7 @@ private:
     // Syncs when this frame has not been synced yet or the set of colliders changed, and places
     // the colliders waiting for it except `ignore`.
     void prepare(const Collider* ignore = nullptr);
+    void syncOrPlacePending(const Collider* ignore);
     // The first blocking collider of a capsule sweep and the touch, its normal as it comes.
     ColliderProxy* sweep(Vec3 center, float radius, float height, Vec3 direction, float maxDistance,
                          std::uint32_t layerMask, const Collider* ignore, CapsuleContact& touch);

@@ -723,8 +723,10 @@ void GlRenderer::render(World& world, int width, int height) {
     for (std::size_t i = first; i < scene_.cameras.size(); ++i)
         drawCamera(*scene_.cameras[i], width, height);
     stats_.cameras = static_cast<int>(scene_.cameras.size() - first);
+    const bool cutaway = Camera::cutaway(scene_.cameras) != nullptr;
+    if (!cutaway) drawCommands(Gui::beneathUi(), width, height);
     drawCommands(uiCommands_, width, height);
-    if (!Camera::cutaway(scene_.cameras)) drawCommands(Gui::commands(), width, height);
+    if (!cutaway) drawCommands(Gui::commands(), width, height);
     prune();
 }
 

@@ -10,6 +10,8 @@ namespace {
 
 struct GuiState {
     std::vector<GuiCommand> commands;
+    std::vector<GuiCommand> beneathUi;
+    int beneathDepth = 0; // BeneathUi scopes open
     Vec2 screen{1280.0f, 720.0f};
 };
 
@@ -79,9 +81,22 @@ const std::vector<GuiCommand>& Gui::commands() {
     return state().commands;
 }
 
+const std::vector<GuiCommand>& Gui::beneathUi() {
+    return state().beneathUi;
+}
+
+Gui::BeneathUi::BeneathUi() {
+    ++state().beneathDepth;
+}
+
+Gui::BeneathUi::~BeneathUi() {
+    --state().beneathDepth;
+}
+
 void Gui::add(GuiCommand command) {
+    auto& list = state().beneathDepth > 0 ? state().beneathUi : state().commands;
     // A runaway hook cannot grow the list without bound.
-    if (state().commands.size() < 20000) state().commands.push_back(std::move(command));
+    if (list.size() < 20000) list.push_back(std::move(command));
 }
 
 void Gui::truncate(std::size_t count) {
@@ -91,6 +106,7 @@ void Gui::truncate(std::size_t count) {
 
 void Gui::clear() {
     state().commands.clear();
+    state().beneathUi.clear();
 }
 
 } // namespace dh

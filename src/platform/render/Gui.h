@@ -58,6 +58,16 @@ public:
 
     // What this frame recorded. The world clears it at each step, before the GUI pass.
     static const std::vector<GuiCommand>& commands();
+    // What this frame recorded to lie beneath the UI canvases (a scope's mask): drawn over the world
+    // and under every widget and every other command.
+    static const std::vector<GuiCommand>& beneathUi();
+    // While one is alive, what is recorded goes beneath the UI canvases.
+    struct BeneathUi {
+        BeneathUi();
+        ~BeneathUi();
+        BeneathUi(const BeneathUi&) = delete;
+        BeneathUi& operator=(const BeneathUi&) = delete;
+    };
     static void add(GuiCommand command);
     static void clear();
     // Drops what was recorded after the first `count` commands: an overlay drawn over one picture

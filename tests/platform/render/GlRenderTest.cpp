@@ -22,10 +22,14 @@
 #include "app/PlayerSettings.h"
 #include "app/Replay.h"
 #include "app/ReplayViewer.h"
+#include "gameplay/Script_Main.h"
+#include "levels/MissionObj_Script.h"
 #include "menus/ControlsEditor.h"
+#include "menus/Ui_Scripts.h"
 #include "platform/Behaviour.h"
 #include "platform/PrefsStore.h"
 #include "platform/World.h"
+#include "platform/kits/weapons/Sniper.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlFramebuffer.h"
 #include "platform/render/GlRenderer.h"
@@ -38,11 +42,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/web/Network.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/OnScreenControls.h"
 #include "platform/window/Window.h"
-#include "platform/web/Network.h"
-#include "menus/Ui_Scripts.h"
 
 namespace dh {
 
@@ -745,6 +748,52 @@ TEST_F(GlRenderTest, AControlMovedInTheEditorIsDrawnThereInTheHunt) {
                          static_cast<int>(home.x) + h, static_cast<int>(home.y) + h),
               0.005f)
         << "and no longer in its own place";
+}
+
+// Looking through the sniper's scope darkens all round the lens, but the touch controls and the
+// HUD's buttons stay in sight over it: the player must still find FIRE, AIM (to look up again),
+// pause and GUN.
+TEST_F(GlRenderTest, ThroughTheScopeTheControlsAndButtonsStayInSight) {
+    auto store = PrefsStore::open(":memory:", nullptr);
+    store->setInt("Amrif", 1);
+    store->setInt("Sniper", 1);
+    store->setInt("SelGun", 6);
+    store->setInt("Lev", 0);
+    const Vec2 size(1280, 720);
+    Gui::setScreenSize(size);
+    load("GamePlay", 3, store.get());
+    world->findFirst<MissionObj_Script>()->Hunt();
+    for (int i = 0; i < 90; ++i)
+        world->step(1.0f / 60);
+    Script_Main& main = *Script_Main::Script_Main_Reference.get();
+    SceneObject* gun = main.Guns_[0].get();
+    ASSERT_TRUE(gun && gun->activeInHierarchy());
+    Sniper* scope = gun->get<Sniper>();
+    ASSERT_TRUE(scope);
+    scope->setAiming(true);
+    world->step(1.0f / 60);
+    const Picture on = shoot(1280, 720);
+    OnScreenControls* controls = world->findFirst<OnScreenControls>();
+    ASSERT_TRUE(controls);
+    const auto layout = controls->layout(size);
+    SceneObject* pause = main.pausebtn.get();
+    ASSERT_TRUE(pause && pause->activeInHierarchy());
+    const UiRect button = *world->system<UiSystem>()->screenRect(*pause);
+    controls->setEnabled(false);
+    pause->setActive(false);
+    world->step(1.0f / 60);
+    ASSERT_TRUE(scope->aiming);
+    const Picture off = shoot(1280, 720);
+    for (const auto& c : layout) {
+        const int x = static_cast<int>(c.centre.x), y = static_cast<int>(c.centre.y);
+        const int r = static_cast<int>(c.radius * 0.7f);
+        EXPECT_GT(difference(on, off, x - r, y - r, x + r, y + r), 0.03f) << c.name << " is in sight";
+    }
+    EXPECT_GT(difference(on, off, static_cast<int>(button.x), static_cast<int>(button.y),
+                         static_cast<int>(button.x + button.width),
+                         static_cast<int>(button.y + button.height)),
+              0.03f)
+        << "the pause button is in sight";
 }
 
 TEST_F(GlRenderTest, TheWindowLoopStepsDrawsAndEndsOnQuit) {
