@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/packing.hpp>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/Log.h"
@@ -254,7 +255,8 @@ void main() {
 }
 )";
 
-// 2D: rounded boxes, rings, pictures, text and radial meters, all from one quad format.
+// 2D: rounded boxes, rings, pictures, text and radial meters, all from one quad format. A quad's
+// colour and shape are the same at its corners, so they reach the pixels flat, not interpolated.
 // Mode: 0 solid, 1 picture (RGBA), 2 text (alpha of the picture, colour of the vertex). Programs
 // that SAMPLE a picture and cut a RADIAL sweep are apart from the plain one, which most of the
 // HUD's pixels need.
@@ -266,9 +268,9 @@ layout(location = 3) in vec4 aLocal;
 layout(location = 4) in vec4 aParams;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColour;
+flat out vec4 vColour;
 out vec4 vLocal;
-out vec4 vParams;
+flat out vec4 vParams;
 void main() {
     vUv = aUv;
     vColour = aColour;
@@ -281,9 +283,9 @@ void main() {
 const char* const kUiFs = R"(
 precision highp float;
 in vec2 vUv;
-in vec4 vColour;
+flat in vec4 vColour;
 in vec4 vLocal;
-in vec4 vParams;
+flat in vec4 vParams;
 #if SAMPLE
 uniform sampler2D uTex;
 #endif
@@ -337,9 +339,60 @@ std::uint32_t packNormal(Vec3 n) {
 struct PackedMesh {
     std::vector<unsigned char> vertices;
     std::vector<std::uint32_t> indices;
+    struct Block {
+        int first = 0, count = 0; // indices
+        Vec3 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+    };
+    std::vector<Block> blocks; // of a big mesh's triangles, see cluster()
     bool textured = false;
     bool smooth = false; // colours vary across a face
 };
+
+// Big meshes (landscape chunks, the ring of hills) are laid out in blocks of nearby triangles over
+// a grid across their two widest sides, each block kept in the mesh's own order, so that blocks out
+// of sight are not sent to the vertex stage at all.
+void cluster(const Mesh& mesh, PackedMesh& out) {
+    constexpr std::size_t kPerBlock = 128, kLeast = 1024;
+    std::vector<std::uint32_t>& tris = out.indices;
+    const std::size_t count = tris.size() / 3;
+    if (count < kLeast) return;
+    const Vec3 lo = mesh.boundsMin(), size = mesh.boundsMax() - lo;
+    int u = 0, v = 1, w = 2;
+    if (size[u] < size[w]) std::swap(u, w);
+    if (size[v] < size[w]) std::swap(v, w);
+    const int cells = std::min(8, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count) / kPerBlock))));
+    // The mesh's own corners (before packing) say where each triangle lies; packed indices keep
+    // the triangles in order, so the n-th triangle here is the n-th of the mesh's filtered list.
+    std::vector<int> cell(count);
+    std::vector<std::uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (std::uint32_t i : mesh.indices)
+        if (i < mesh.positions.size()) kept.push_back(i);
+    auto slot = [&](float at, int axis) {
+        const float t = size[axis] > 0 ? (at - lo[axis]) / size[axis] : 0.0f;
+        return std::clamp(static_cast<int>(t * static_cast<float>(cells)), 0, cells - 1);
+    };
+    for (std::size_t t = 0; t < count; ++t) {
+        const Vec3 c = (mesh.positions[kept[3 * t]] + mesh.positions[kept[3 * t + 1]] + mesh.positions[kept[3 * t + 2]]) / 3.0f;
+        cell[t] = slot(c[u], u) * cells + slot(c[v], v);
+    }
+    std::vector<std::size_t> order(count);
+    for (std::size_t t = 0; t < count; ++t)
+        order[t] = t;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cell[a] < cell[b]; });
+    std::vector<std::uint32_t> sorted(tris.size());
+    for (std::size_t t = 0; t < count; ++t) {
+        std::copy_n(tris.begin() + static_cast<std::ptrdiff_t>(3 * order[t]), 3, sorted.begin() + static_cast<std::ptrdiff_t>(3 * t));
+        if (t == 0 || cell[order[t]] != cell[order[t - 1]]) out.blocks.push_back({static_cast<int>(3 * t)});
+        PackedMesh::Block& b = out.blocks.back();
+        b.count += 3;
+        for (int k = 0; k < 3; ++k) {
+            b.lo = glm::min(b.lo, mesh.positions[kept[3 * order[t] + k]]);
+            b.hi = glm::max(b.hi, mesh.positions[kept[3 * order[t] + k]]);
+        }
+    }
+    tris = std::move(sorted);
+}
 
 // Each triangle's normal (worked out from its corners, as it is drawn) and colour ride on its last
 // corner, where GL takes flat values from. Corners at one place (of one colour on SMOOTH meshes,
@@ -419,6 +472,7 @@ PackedMesh pack(const Mesh& mesh) {
         tri[2] = static_cast<std::uint32_t>(end);
     }
 
+    cluster(mesh, out);
     const std::size_t stride = out.textured ? 24 : 20;
     out.vertices.resize(drawn.size() * stride);
     for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -619,6 +673,9 @@ GlRenderer::GpuMesh& GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
     const std::vector<std::uint32_t>& indices = packed.indices;
     const std::size_t stride = packed.textured ? 24 : 20;
     g.smooth = packed.smooth;
+    g.clusters.clear();
+    for (const PackedMesh::Block& b : packed.blocks)
+        g.clusters.push_back({b.first, b.count, (b.lo + b.hi) * 0.5f, glm::length(b.hi - b.lo) * 0.5f});
     // Short indices when they reach, as they do for all but the largest meshes.
     const bool shortIndices = vertices.size() / stride <= 65535;
     g.indexCount = static_cast<int>(indices.size());
@@ -846,7 +903,7 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
         if (!frustum.sees(centre, radius)) continue;
         // The near edge of the bounds for solids: a big chunk of ground under the feet goes first.
         const float distance = glm::length(centre - eye) - (translucent ? 0.0f : radius);
-        visible_.push_back({translucent ? -distance : distance, &item, g});
+        visible_.push_back({translucent ? -distance : distance, &item, g, scale});
     }
     std::sort(visible_.begin(), visible_.end(),
               [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
@@ -873,12 +930,32 @@ void GlRenderer::drawItems(const std::vector<DrawItem>& items, const Mat4& viewP
         const GLenum front = glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW;
         if (front != frontFace) glFrontFace(frontFace = front);
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += g.indexCount / 3;
+        if (g.clusters.empty()) {
+            drawRange(g, 0, g.indexCount);
+            continue;
+        }
+        // Runs of blocks in sight go as one call each.
+        const std::size_t indexBytes = g.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+        int from = 0, count = 0;
+        for (const Cluster& c : g.clusters) {
+            if (frustum.sees(Vec3(item.model * glm::vec4(c.centre, 1.0f)), c.radius * v.scale)) {
+                if (count == 0) from = c.firstIndex;
+                count += c.indexCount;
+                continue;
+            }
+            if (count) drawRange(g, from * indexBytes, count);
+            count = 0;
+        }
+        if (count) drawRange(g, from * indexBytes, count);
     }
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+}
+
+void GlRenderer::drawRange(const GpuMesh& g, std::size_t offset, int count) {
+    glDrawElements(GL_TRIANGLES, count, g.indexType, reinterpret_cast<const void*>(offset));
+    ++stats_.drawCalls;
+    stats_.triangles += count / 3;
 }
 
 void GlRenderer::drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp) {

@@ -39,8 +39,16 @@ private:
     GlRenderer() = default;
     bool init(std::string* error);
 
+    // A block of a big mesh's triangles that lie together, culled on its own: most of a landscape
+    // chunk or of the ring of hills around the player is out of sight.
+    struct Cluster {
+        int firstIndex = 0, indexCount = 0;
+        Vec3 centre{0.0f};
+        float radius = 0;
+    };
     struct GpuMesh {
         std::weak_ptr<const Mesh> source;
+        std::vector<Cluster> clusters; // empty for a mesh drawn whole
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         unsigned indexType = 0;
@@ -71,6 +79,7 @@ private:
     void drawCamera(const Camera& camera, int width, int height);
     void drawSky(const Mat4& viewProj);
     void drawItems(const std::vector<DrawItem>& items, const Mat4& viewProj, Vec3 eye, bool translucent);
+    void drawRange(const GpuMesh& g, std::size_t offset, int count);
     void drawEffects(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp);
     // Halos of glowing meshes, over everything translucent; `pixel` is one pixel's size at unit distance.
     void drawGlows(const Mat4& viewProj, Vec3 eye, Vec3 camRight, Vec3 camUp, float pixel);
@@ -96,6 +105,7 @@ private:
         float distance;
         const DrawItem* item;
         const GpuMesh* gpu;
+        float scale; // the model's largest stretch, for the bounds
     };
     std::vector<Visible> visible_;
     struct WorldQuad {

@@ -372,6 +372,47 @@ TEST_F(GlRenderTest, SharedCornersLightEachFaceAsItsOwnCornersWould) {
     }
 }
 
+// A big mesh is drawn in blocks and the blocks out of sight are skipped: standing inside a wide
+// field of ground, looking along it and down at it, the picture is the one drawn from the same
+// field cut into small meshes, which go whole.
+TEST_F(GlRenderTest, ABigMeshSeenFromInsideIsDrawnInFull) {
+    auto height = [](float x, float z) { return 0.6f * std::sin(x * 0.35f) * std::cos(z * 0.3f) - 0.5f; };
+    auto colour = [](Vec3 c, Vec3) {
+        const float t = 0.5f + 0.5f * std::sin(c.x * 0.7f + c.z * 0.4f);
+        return Colour{0.3f + 0.5f * t, 0.6f, 0.3f + 0.4f * (1 - t), 1};
+    };
+    const Mesh field = Mesh::grid({60, 60}, 40, 40, height, colour);
+    ASSERT_GT(field.triangleCount(), 3000u);
+    load("TestGrass");
+    world->findByName("Envi")->setActive(false);
+    world->findByName("Ball")->setActive(false);
+    world->findByName("Crate")->setActive(false);
+    SceneObject* whole = world->createObject("Field");
+    whole->add<MeshRenderer>()->setMesh(field);
+    SceneObject* pieces = world->createObject("Pieces");
+    for (int px = 0; px < 4; ++px)
+        for (int pz = 0; pz < 4; ++pz) {
+            const float x0 = -30 + 15.0f * static_cast<float>(px), z0 = -30 + 15.0f * static_cast<float>(pz);
+            const Mesh piece = Mesh::grid({15, 15}, 10, 10, [&](float x, float z) { return height(x + x0 + 7.5f, z + z0 + 7.5f); },
+                                          [&](Vec3 c, Vec3 n) { return colour(c + Vec3(x0 + 7.5f, 0, z0 + 7.5f), n); });
+            ASSERT_LT(piece.triangleCount(), 1000u);
+            SceneObject* o = world->createObject("Piece", pieces);
+            o->setLocalPosition({x0 + 7.5f, 0, z0 + 7.5f});
+            o->add<MeshRenderer>()->setMesh(piece);
+        }
+    SceneObject* camera = world->findByName("Camera");
+    for (Vec3 euler : {Vec3(4, 0, 0), Vec3(35, 130, 0), Vec3(80, -60, 0)}) {
+        camera->setLocalEulerAngles(euler);
+        pieces->setActive(false);
+        whole->setActive(true);
+        const Picture big = shoot(320, 180);
+        whole->setActive(false);
+        pieces->setActive(true);
+        const Picture small = shoot(320, 180);
+        EXPECT_LT(difference(big, small), 0.002f) << euler.x << " " << euler.y;
+    }
+}
+
 // A face whose corners differ in colour shows the blend across it, lit as one face.
 TEST_F(GlRenderTest, AFaceBlendsTheColoursOfItsCorners) {
     Mesh quad;
