@@ -683,11 +683,18 @@ void PhysicsWorld::makeStandalone(ColliderProxy& p) {
     object->setCollisionFlags(flags);
     // Static objects sleep: Bullet then skips static pairs, and we move them by hand.
     object->setActivationState(ISLAND_SLEEPING);
+    // Added where it stands: objects all entering at the origin would overlap there, and the
+    // broadphase would pair every one with every other before the sync moved them apart.
+    const Collider& c = *p.collider;
+    const Placement now = placementOf(*c.object());
+    const Vec3 origin = now.position + now.rotation * (now.scale * c.center.get());
+    object->setWorldTransform(toBt(origin, c.isCharacter() ? Quat(1, 0, 0, 0) : now.rotation));
+    const btTransform& pose = object->getWorldTransform();
+    p.inPlace = pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity();
     // Triggers make no pairs in the step; their overlaps are queried.
     const int mask = p.trigger ? 0 : static_cast<int>(collisionMask(p.layer));
     impl_->dynamics.addCollisionObject(object.get(), static_cast<int>(layerBit(p.layer)), mask);
     p.object = std::move(object);
-    p.inPlace = true;
     p.placedValid = false;
     const int type = p.shape->getShapeType();
     p.ground = !p.trigger && (type == STATIC_PLANE_PROXYTYPE ||

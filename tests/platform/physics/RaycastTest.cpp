@@ -422,5 +422,26 @@ TEST(ScreenPointToRay, PassesThroughWhatThePixelShows) {
     EXPECT_NEAR(glm::dot(centre.direction, fallback.direction), 1.0f, 1e-5f);
 }
 
+// A forest of ten thousand standing colliders joins in one frame. Each must enter the physics
+// where it stands: entering at the origin together, every one would have been paired with every
+// other (minutes and gigabytes) before the sync moved them apart. Rays then find each tree.
+TEST_F(RaycastTest, TenThousandStandingCollidersJoinWhereTheyStand) {
+    constexpr int side = 100;
+    SceneObject* forest = world.createObject("Forest");
+    for (int i = 0; i < side * side; ++i)
+        box(std::string("T").append(std::to_string(i)), {static_cast<float>(i % side) * 4, 2, static_cast<float>(i / side) * 4},
+            {0.5f, 4, 0.5f}, 0, forest);
+    frames(1);
+    for (int i : {0, 1, side, 4321, side * side - 1}) {
+        const Vec3 above(static_cast<float>(i % side) * 4, 50, static_cast<float>(i / side) * 4);
+        RaycastHit hit;
+        ASSERT_TRUE(physics().raycast(above, {0, -1, 0}, 100, hit)) << i;
+        EXPECT_EQ(hit.object()->name, std::string("T").append(std::to_string(i)));
+        EXPECT_NEAR(hit.point.y, 4.0f, 1e-4f);
+    }
+    RaycastHit between;
+    EXPECT_FALSE(physics().raycast({2, 50, 2}, {0, -1, 0}, 100, between));
+}
+
 } // namespace
 } // namespace dh::test
