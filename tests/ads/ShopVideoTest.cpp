@@ -43,9 +43,10 @@ std::vector<std::string> adCalls(const json& dump) {
     std::vector<std::string> out;
     for (const auto& e : dump["events"]) {
         if (e["kind"] != "ad") continue;
-        std::string line = e["network"].get<std::string>() + " " + e["call"].get<std::string>();
+        std::string line = e["network"].get<std::string>();
+        line.append(" ").append(e["call"].get<std::string>());
         for (const char* k : {"what", "name", "result"})
-            if (e.contains(k)) line += " " + e[k].get<std::string>();
+            if (e.contains(k)) line.append(" ").append(e[k].get<std::string>());
         out.push_back(line);
     }
     return out;
