@@ -116,15 +116,21 @@ void BM_Step(benchmark::State& state) {
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
 
+// The dinosaurs walking as their behaviours make them: position and heading set directly.
+void walk(DinoScene& scene, float t) {
+    for (SceneObject* dino : scene.dinos) {
+        dino->setPosition(dino->position() + Vec3(0.05f, 0, 0.05f));
+        dino->setEulerAngles({0, t * 10, 0});
+    }
+}
+
 void BM_MoveAllAndStep(benchmark::State& state) {
     DinoScene scene(4);
     float t = 0;
     for (auto _ : state) {
         t += 1.0f / 60.0f;
+        walk(scene, t);
         for (SceneObject* dino : scene.dinos) {
-            // Walking as the dinosaur behaviours do: position and heading set directly.
-            dino->setPosition(dino->position() + Vec3(0.05f, 0, 0.05f));
-            dino->setEulerAngles({0, t * 10, 0});
             SceneObject* neck = dino->findChild("Neck");
             neck->setLocalPosition(Vec3(neck->localPosition().x, 2 + 0.1f * std::sin(t), neck->localPosition().z));
         }
@@ -150,10 +156,7 @@ void BM_PoseSync(benchmark::State& state) {
     float t = 0;
     for (auto _ : state) {
         t += 1.0f / 60.0f;
-        for (SceneObject* dino : scene.dinos) {
-            dino->setPosition(dino->position() + Vec3(0.05f, 0, 0.05f));
-            dino->setEulerAngles({0, t * 10, 0});
-        }
+        walk(scene, t);
         scene.physics.syncTransforms();
     }
     state.counters["trees"] = trees;

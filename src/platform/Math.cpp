@@ -1,5 +1,6 @@
 #include "platform/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dh {
@@ -46,6 +47,21 @@ bool lookRotation(Vec3 dir, Quat& out) {
     const Vec3 r = glm::normalize(glm::cross(upHint, f));
     const Vec3 u = glm::cross(f, r);
     out = glm::quat_cast(glm::mat3(r, u, f));
+    return true;
+}
+
+bool clipToBox(Vec3 origin, Vec3 dir, Vec3 lo, Vec3 hi, float& t0, float& t1) {
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(dir[k]) < 1e-12f) {
+            if (origin[k] < lo[k] || origin[k] > hi[k]) return false;
+            continue;
+        }
+        float a = (lo[k] - origin[k]) / dir[k], b = (hi[k] - origin[k]) / dir[k];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
     return true;
 }
 

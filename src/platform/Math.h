@@ -23,5 +23,8 @@ Quat quatFromEuler(Vec3 degrees);
 Vec3 eulerFromQuat(Quat q);
 // The rotation whose forward (+Z) looks along `dir`, with +Y up; false for a zero direction.
 bool lookRotation(Vec3 dir, Quat& out);
+// Narrows [t0, t1] to where origin + t dir lies inside the box [lo, hi] (the slab test); false when
+// nothing of it does.
+bool clipToBox(Vec3 origin, Vec3 dir, Vec3 lo, Vec3 hi, float& t0, float& t1);
 
 } // namespace dh

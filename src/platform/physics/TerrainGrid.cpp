@@ -83,17 +83,7 @@ bool TerrainGrid::raycast(Vec3 origin, Vec3 dir, float maxDistance, float& dista
     const Vec3 hi(x0_ + static_cast<float>(nx_) * cellX_, maxY_ + 1e-3f,
                   z0_ + static_cast<float>(nz_) * cellZ_);
     float t0 = 0, t1 = maxDistance;
-    for (int k = 0; k < 3; ++k) {
-        if (std::abs(dir[k]) < 1e-12f) {
-            if (origin[k] < lo[k] || origin[k] > hi[k]) return false;
-            continue;
-        }
-        float a = (lo[k] - origin[k]) / dir[k], b = (hi[k] - origin[k]) / dir[k];
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return false;
-    }
+    if (!clipToBox(origin, dir, lo, hi, t0, t1)) return false;
     // Walk the cells the ray crosses, in order; skip those whose highest corner is below it.
     const Vec3 start = origin + dir * t0;
     int i = std::clamp(static_cast<int>(std::floor((start.x - x0_) / cellX_)), 0, nx_ - 1);

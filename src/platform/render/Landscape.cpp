@@ -247,21 +247,10 @@ float rise(float x, float z, float half, std::uint32_t seed) {
     return t * t * (4.0f + 14.0f * noise(x, z, 55.0f, seed));
 }
 
-// Whether the segment a + t d, t in [0, 1], meets the box [lo, hi] (slab test).
+// Whether the segment a + t d, t in [0, 1], meets the box [lo, hi].
 bool segmentMeetsBox(Vec3 a, Vec3 d, Vec3 lo, Vec3 hi) {
     float t0 = 0, t1 = 1;
-    for (int k = 0; k < 3; ++k) {
-        if (std::abs(d[k]) < 1e-9f) {
-            if (a[k] < lo[k] || a[k] > hi[k]) return false;
-            continue;
-        }
-        float near = (lo[k] - a[k]) / d[k], far = (hi[k] - a[k]) / d[k];
-        if (near > far) std::swap(near, far);
-        t0 = std::max(t0, near);
-        t1 = std::min(t1, far);
-        if (t0 > t1) return false;
-    }
-    return true;
+    return clipToBox(a, d, lo, hi, t0, t1);
 }
 
 // Where the segment a + t d, t in [0, 1], crosses the triangle from either side, or -1.
